@@ -4,7 +4,11 @@ set -eu
 KOVREN_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 export KOVREN_ROOT
 
-kovren_packages="cmake ninja-build g++ g++-multilib googletest binutils"
+kovren_packages="cmake ninja-build g++ g++-multilib googletest binutils nlohmann-json3-dev"
+
+kovren_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 
 kovren_install() {
   missing=""
@@ -13,12 +17,13 @@ kovren_install() {
   done
   [ -z "$missing" ] && return 0
   echo "installing:$missing"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q >/dev/null
+  case "$missing" in
+    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || kovren_sudo dpkg --add-architecture i386 ;;
+  esac
+  kovren_sudo apt-get update -q >/dev/null
   # shellcheck disable=SC2086
-  $sudo apt-get install -y -q --no-install-recommends $missing >/dev/null
+  kovren_sudo apt-get install -y -q --no-install-recommends $missing >/dev/null
 }
 
 kovren_configure() {

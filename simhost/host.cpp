@@ -49,9 +49,18 @@ void Host::Start(const Setup& setup) {
 
     RegisterCoreRequests(*this);
     RegisterDocumentRequests(*this);
+    RegisterElementRequests(*this);
+    RegisterSettingsRequests(*this);
+    RegisterResourceRequests(*this);
+    RegisterListRequests(*this);
+    RegisterInputRequests(*this);
+    RegisterCalculationModule(*this);
 }
 
 void Host::Stop() {
+    std::vector<std::function<void()>> hooks;
+    hooks.swap(stopHooks_);
+    for (auto& hook : hooks) hook();
     if (window_ != nullptr) DestroyWindow(window_);
     window_ = drawingArea_ = view_ = nullptr;
     handlers_.clear();

@@ -85,6 +85,9 @@ public:
     void FailAllocation(int k);
     void FailAllAllocations(bool on) { failAllAllocations_ = on; }
 
+    // Called once when the host stops: families drop their state here.
+    void OnStop(std::function<void()> hook) { stopHooks_.push_back(std::move(hook)); }
+
     // Host-side records.
     kovren::host::ToleranceRecord& Tolerances() { return tolerance_; }
     int TemporaryMarks() const { return temporaryMarks_; }
@@ -116,12 +119,19 @@ private:
     bool failAllAllocations_ = false;
     kovren::host::ToleranceRecord tolerance_{};
     int temporaryMarks_ = 0;
+    std::vector<std::function<void()>> stopHooks_;
 
     friend void RegisterCoreRequests(Host& host);
 };
 
-// Request families, each in its own file.
-void RegisterCoreRequests(Host& host);
-void RegisterDocumentRequests(Host& host);
+// Request families, each in its own file; Start registers them all.
+void RegisterCoreRequests(Host& host);        // core_requests.cpp
+void RegisterDocumentRequests(Host& host);    // document_requests.cpp
+void RegisterElementRequests(Host& host);     // element_requests.cpp
+void RegisterSettingsRequests(Host& host);    // settings_requests.cpp
+void RegisterResourceRequests(Host& host);    // resource_requests.cpp
+void RegisterListRequests(Host& host);        // list_requests.cpp
+void RegisterInputRequests(Host& host);       // input_requests.cpp
+void RegisterCalculationModule(Host& host);   // calculation_module.cpp
 
 }  // namespace simhost

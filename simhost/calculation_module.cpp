@@ -1,0 +1,8 @@
+// The host's calculation library as a module.
+#include "simhost/host.h"
+
+namespace simhost {
+
+void RegisterCalculationModule(Host&) {}
+
+}  // namespace simhost
