@@ -36,4 +36,47 @@ constexpr UINT CurrentDocument = 1842;
 constexpr UINT ReadDrawingInfo = 2085;
 constexpr UINT WriteDrawingInfo = 2086;
 
+// Element lists and searches.
+constexpr UINT SearchWindow = 2048;
+constexpr UINT SearchPoint = 2053;
+constexpr UINT NewList = 2055;
+constexpr UINT BeginListRead = 2056;
+constexpr UINT EndListRead = 2057;
+constexpr UINT FreeList = 2058;
+constexpr UINT NextInList = 2059;
+constexpr UINT ListCount = 2060;
+constexpr UINT ListRequest2061 = 2061;
+constexpr UINT ListValues2062 = 2062;
+constexpr UINT AppendToList = 2064;
+constexpr UINT ListPair2065 = 2065;
+constexpr UINT ListRequest2066 = 2066;
+constexpr UINT ListQuery2067 = 2067;
+constexpr UINT ListQuery2069 = 2069;
+constexpr UINT ListReadHandle = 2073;
+constexpr UINT SearchCircle = 2119;
+constexpr UINT ListRequest2476 = 2476;
+constexpr UINT SearchPolygon = 2484;
+constexpr UINT SearchPolygon2485 = 2485;
+constexpr UINT ListSwitch2502 = 2502;
+
+// Groups.
+constexpr UINT CreateGroup = 2174;
+constexpr UINT DissolveGroup = 2175;
+constexpr UINT FirstGroupMember = 2176;
+constexpr UINT NextGroupMember = 2177;
+constexpr UINT AddToGroup = 2178;
+constexpr UINT RemoveFromGroup = 2179;
+constexpr UINT OwningGroup = 2180;
+constexpr UINT GroupMemberCount = 2181;
+constexpr UINT GroupRequest2182 = 2182;
+
+// Element properties.
+constexpr UINT SetProperty = 2040;
+constexpr UINT GetProperty = 2041;
+constexpr UINT SetDataProperty = 2042;
+constexpr UINT GetDataProperty = 2043;
+constexpr UINT DeleteDataProperty = 2044;
+constexpr UINT FindByProperty = 2049;
+constexpr UINT FindByPropertyIn = 2143;
+
 }  // namespace kovren::host::msg
