@@ -79,4 +79,22 @@ constexpr UINT DeleteDataProperty = 2044;
 constexpr UINT FindByProperty = 2049;
 constexpr UINT FindByPropertyIn = 2143;
 
+// Input events, input items, the sub-bar and input assistance.
+constexpr UINT WaitForInput = 1592;
+constexpr UINT CurrentInputItem = 1593;
+constexpr UINT SelectInputItem = 1594;  // wParam 0: for properties, 1: the active item
+constexpr WPARAM SelectForProperties = 0;
+constexpr WPARAM SelectActive = 1;
+constexpr UINT GetInputProperty = 1595;
+constexpr UINT SetInputProperty = 1596;
+constexpr UINT ModalSelection = 1894;
+constexpr UINT ModalSelectionProperty = 1895;
+constexpr UINT SubBarParent = 1528;
+constexpr UINT SubBarItemEvent = 1875;
+constexpr UINT InputAssist = 1614;
+constexpr UINT RemoveInputCallback = 1615;
+constexpr UINT InputAssist1616 = 1616;
+constexpr UINT TemporaryFigure = 1621;
+constexpr UINT HostValue2020 = 2020;
+
 }  // namespace kovren::host::msg

@@ -159,6 +159,13 @@ struct CREATESTRUCTA {
 
 #define MAX_PATH 260
 
+#define GWL_HINSTANCE (-6)
+#define GWL_ID (-12)
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+#define WS_CLIPSIBLINGS 0x04000000L
+#define WS_CLIPCHILDREN 0x02000000L
+
 extern "C" {
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -192,6 +199,15 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL WINAPI MessageBeep(UINT type);
+
+// Control ids and module instances of windows (platform/control_ids.cpp).
+// A window's id is the one its class records with SetWindowLongA (GWL_ID),
+// for the stand-in windows do not keep the menu argument of their creation.
+HWND WINAPI GetDlgItem(HWND parent, int id);
+int WINAPI GetDlgCtrlID(HWND window);
+HWND WINAPI GetWindow(HWND window, UINT command);
+LONG WINAPI GetWindowLongA(HWND window, int index);
+LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
 }
 
 #endif
