@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/drawing_info.h"
+#include "host/input_items.h"
 #include "host/messages.h"
 #include "host/request.h"
 
@@ -12,13 +13,10 @@ namespace {
 
 // Requests of the input items and of coordinate conversion that a search
 // prepares with.
-constexpr UINT kSelectInputItem = 1594;
-constexpr UINT kGetInputProperty = 1595;
 constexpr UINT kConversionFlags = 1773;
 constexpr UINT kConvertPoint = 2195;
 constexpr UINT kConvertDirection = 2196;
 constexpr UINT kConvertLength = 2197;
-constexpr WPARAM kSearchModeProperty = 16;
 constexpr uint32_t kToWorld = 0x8000;
 
 #pragma pack(push, 1)
@@ -42,15 +40,15 @@ ElementList ListReadHandleOf(ElementList list) {
 }
 
 // Item 4's block into `out`; 0 when the host has none.
-int CopySearchItemBlock(uint8_t out[kInputItemBlockBytes]) {
-    SendHost(kSelectInputItem, 0, kSearchItem);
-    const void* block = FromAddress<const void>(SendHost(kGetInputProperty, 0, 0));
-    if (block == nullptr) return 0;
-    std::memcpy(out, block, kInputItemBlockBytes);
+int CopySearchItemBlock(void* out) {
+    static_assert(sizeof(InputItemBlock) == kInputItemBlockBytes);
+    InputItemBlock block;
+    if (!CopyInputItemBlock(kSearchItem, &block)) return 0;
+    std::memcpy(out, &block, sizeof block);
     return 1;
 }
 
-int SearchMode() { return static_cast<int>(SendHost(kGetInputProperty, kSearchModeProperty, 0)); }
+int SearchMode() { return static_cast<int>(GetInputSearchMode()); }
 
 // The conversion flags with bit 15 set when a conversion applies, else 0.
 uint32_t SearchConversion() {
@@ -100,7 +98,7 @@ int HandOutResult(LRESULT answer, bool twoLists, ElementList* first, ElementList
 int WindowSearch(const ElementList* list, bool writeTwoLists, Point2D corner1, Point2D corner2, Point2D direction,
                  ElementList* first, ElementList* second) {
     WindowSearchRecord record;
-    if (!CopySearchItemBlock(reinterpret_cast<uint8_t*>(&record))) return 0;
+    if (!CopySearchItemBlock(&record)) return 0;
     int mode = SearchMode();
     record.shape = static_cast<uint8_t>(mode & 7);
     if (mode == kTwoListSearchMode)
@@ -304,7 +302,7 @@ LRESULT SearchElementsInPolygon2485(Point2D* points, uint16_t count) {
 
 ElementList SearchElementsOfShape7() {
     WindowSearchRecord record;
-    if (!CopySearchItemBlock(reinterpret_cast<uint8_t*>(&record))) return 0;
+    if (!CopySearchItemBlock(&record)) return 0;
     record.shape = kShapeCount;
     record.twoLists = 0;
     record.corner1 = Point2D{0.0, 0.0};
