@@ -1,5 +1,6 @@
 #include "geometry/text_metrics.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -91,6 +92,150 @@ int LastTextChar(const char* text, char* buffer) {
     char scratch[8];
     const char* p = text;
     while ((p = NextTextChar(p, scratch)) != nullptr) std::memcpy(buffer, scratch, sizeof scratch);
+    return 1;
+}
+
+double TextRunLength(int mode, const char* text, const TextAttributeRecord* record) {
+    const uint16_t n = CountTextChars(text);
+    if (n == 0) return 0.0;
+    const double h = record->height;
+    const double f = record->widthFactor;
+    const double s = record->spacing;
+    const double full = mode == 0 ? h * f : h;
+    if (!host::IsSingleByteHalfWidth()) return n * full + (n - 1) * s;
+    double total = 0.0;
+    char c[8];
+    const char* p = text;
+    while ((p = NextTextChar(p, c)) != nullptr) total += s + (IsSingleByteChar(c) ? full / 2 : full);
+    return total - s;
+}
+
+double TextRunLengthNoSpacing(int mode, const char* text, const TextAttributeRecord* record) {
+    TextAttributeRecord copy = *record;
+    copy.spacing = 0.0;
+    return TextRunLength(mode, text, &copy);
+}
+
+void TextBoxFromString(TextBox* out, const char* text, double x, double y, const TextAttributeRecord* record) {
+    const double h = record->height;
+    const double w = h * record->widthFactor;
+    const double lh = TextRunLength(0, text, record);
+    const double lv = TextRunLength(1, text, record);
+    char first[8];
+    char last[8];
+    NextTextChar(text, first);
+    LastTextChar(text, last);
+    const bool vertical = (record->flags & host::kTextVertical) != 0;
+    double x1, y1, x2, y2;
+    // Codes 1 to 9 run down the left column, then the centre, then the right.
+    const int j = record->justification;
+    if (j >= 1 && j <= 9) {
+        const int column = (j - 1) / 3;
+        const int row = (j - 1) % 3;
+        const double width = vertical ? w : lh;
+        const double height = vertical ? lv : h;
+        x1 = x - width * column / 2;
+        x2 = x + width * (2 - column) / 2;
+        y1 = y + height * row / 2;
+        y2 = y - height * (2 - row) / 2;
+    } else if (!vertical) {
+        if (j == 11) {
+            const double wl = TextRunLengthNoSpacing(0, last, record);
+            x1 = x - lh + wl / 2;
+            x2 = x + wl / 2;
+        } else {
+            const double w1 = TextRunLengthNoSpacing(0, first, record);
+            x1 = x - w1 / 2;
+            x2 = x + lh - w1 / 2;
+        }
+        y1 = y + h / 2;
+        y2 = y - h / 2;
+    } else {
+        x1 = x - w / 2;
+        x2 = x + w / 2;
+        if (j == 11) {
+            const double wl = TextRunLengthNoSpacing(1, last, record);
+            y1 = y + lv - wl / 2;
+            y2 = y - wl / 2;
+        } else {
+            const double w1 = TextRunLengthNoSpacing(1, first, record);
+            y1 = y + w1 / 2;
+            y2 = y - lv + w1 / 2;
+        }
+    }
+    const double a = VectorAngle(record->directionCos, record->directionSin);
+    out->corner = RotatePointAbout(x1, y1, x, y, a);
+    out->opposite = RotatePointAbout(x2, y2, x, y, a);
+    out->direction = {record->directionCos, record->directionSin};
+}
+
+int TextBoxFromStringWithOffset(const char* text, double x, double y, const TextAttributeRecord* record,
+                                TextBox* out) {
+    const double dx = record->offsetX;
+    const double dy = record->offsetY;
+    const double p = record->directionCos;
+    const double q = record->directionSin;
+    TextBoxFromString(out, text, x + dx * p - dy * q, y + dx * q + dy * p, record);
+    return 1;
+}
+
+Point2D RotatePointAbout(double x, double y, double cx, double cy, double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c};
+}
+
+int UpdateTextElementBox(TextRecord* element) {
+    const uint16_t n = CountTextChars(element->string);
+    element->characterCount = n;
+    if (n == 0) return 0;
+    TextBox box;
+    TextBoxFromStringWithOffset(element->string, element->position.point.x, element->position.point.y,
+                                &element->attributes, &box);
+    element->box = box;
+    return 1;
+}
+
+int TextBoxCorners(const TextBox* box, Point2D* c1, Point2D* c2, Point2D* c3, Point2D* c4) {
+    const TextBox b = *box;
+    const double a = VectorAngle(b.direction);
+    *c1 = b.corner;
+    curves::PerpendicularFootByAngle(b.corner, b.opposite, a, c2);
+    *c3 = b.opposite;
+    curves::PerpendicularFootByAngle(b.opposite, b.corner, a, c4);
+    return 1;
+}
+
+int TextElementCorners(TextRecord* element, Point2D* c1, Point2D* c2, Point2D* c3, Point2D* c4) {
+    TextAttributeRecord& a = element->attributes;
+    const double scale = host::GetCurrentDrawingScale();
+    // Sizes in paper units are measured in drawing units; a scale that is no
+    // scale leaves them as they are.
+    const bool paper = (a.flags & host::kTextPaperUnits) != 0 && std::isfinite(scale) && scale > 0;
+    const double height = a.height;
+    const double spacing = a.spacing;
+    const double offsetX = a.offsetX;
+    const double offsetY = a.offsetY;
+    const TextBox box = element->box;
+    if (paper) {
+        a.height = height / scale;
+        a.spacing = spacing / scale;
+        a.offsetX = offsetX / scale;
+        a.offsetY = offsetY / scale;
+        TextBox measured;
+        TextBoxFromStringWithOffset(element->string, element->position.point.x, element->position.point.y, &a,
+                                    &measured);
+        element->box = measured;
+    }
+    const TextBox used = element->box;
+    TextBoxCorners(&used, c1, c2, c3, c4);
+    if (paper) {
+        a.height = height;
+        a.spacing = spacing;
+        a.offsetX = offsetX;
+        a.offsetY = offsetY;
+        element->box = box;
+    }
     return 1;
 }
 
