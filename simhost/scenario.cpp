@@ -135,6 +135,8 @@ bool Apply(const std::vector<std::string>& w, Scenario& s, std::string& why) {
             if (!ToInt(w[1], i) || i < 1) return why = "fail-alloc takes a count from 1, or all", false;
             s.failAllocations.push_back(static_cast<int>(i));
         }
+    } else if (EventLine e = ParseEventLine(w, 0, s.input, why); e != EventLine::NotMine) {
+        return e == EventLine::Parsed;
     } else {
         why = "unknown instruction '" + verb + "'";
         return false;
@@ -157,6 +159,7 @@ bool ParseScenario(const std::string& text, Scenario& out, ParseError& error) {
             error = ParseError{number, why};
             return false;
         }
+        StampEventLines(s.input, number);
     }
     out = s;
     error = ParseError{};
@@ -180,6 +183,7 @@ RunResult RunScenario(const Scenario& scenario, EntryPoint entry) {
     for (const FailSpec& f : scenario.failRequests) host.FailRequest(f.message, f.k);
     for (int k : scenario.failAllocations) host.FailAllocation(k);
     host.FailAllAllocations(scenario.failAllAllocations);
+    PlayScenarioInput(scenario.input);
 
     const std::string data = scenario.setup.commandData.value_or("");
     RunResult r;

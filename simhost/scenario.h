@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simhost/host.h"
+#include "simhost/scenario_events.h"
 
 namespace simhost {
 
@@ -19,6 +20,7 @@ struct Scenario {
     std::vector<FailSpec> failRequests;
     std::vector<int> failAllocations;
     bool failAllAllocations = false;
+    ScenarioInput input;  // the event lines (scenario_events.h)
 };
 
 struct ParseError {
