@@ -29,6 +29,13 @@ void SetBeepHandler(BeepHandler handler);
 int LiveWindowCount();
 std::vector<HWND> WindowsOfClass(const std::string& className);
 
+// INI profile files: the real folder that Windows paths map into (drive
+// letter X goes to <root>/X), and the real path of a Windows path, empty
+// when it has none. The root is kept by Reset.
+void SetProfileRoot(const std::string& folder);
+const std::string& ProfileRoot();
+std::string MapProfilePath(const std::string& windowsPath);
+
 // Back to a platform with no windows, classes, modules or posted messages.
 void Reset();
 
