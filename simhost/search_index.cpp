@@ -434,10 +434,6 @@ double DistanceToOutline(const ElementOutline& outline, Point2D p) {
     return best;
 }
 
-bool ElementIsKnown(uint32_t element) { return element != 0; }
-
-void RegisterSearchRequests(Host&) {}
-
 }  // namespace simhost
 
 namespace simhost {
@@ -547,6 +543,336 @@ std::vector<uint32_t> SearchIndex::Query(const SearchBox& box) {
     elements.reserve(hits.size());
     for (uint32_t index : hits) elements.push_back(entries_[index].element);
     return elements;
+}
+
+}  // namespace simhost
+
+// The searches over the drawing.
+#include <unordered_set>
+
+#include "host/element_lists.h"
+#include "host/input_items.h"
+#include "host/messages.h"
+#include "simhost/drawing_model.h"
+#include "simhost/input_requests.h"
+
+namespace simhost {
+
+namespace {
+
+namespace msg = kovren::host::msg;
+using kovren::host::CodeRange;
+
+constexpr int kSearchItem = 4;
+constexpr int kFilterItem = 6;
+constexpr uint32_t kTypeFlagMask = 0xFFFF;  // bit t - 1: element type t
+constexpr double kPickPixels = 4.0;          // reach of the point search
+
+// Requests after which a stored record may hold other geometry than when it
+// was indexed.
+bool ChangesGeometry(UINT message) { return message == 2038 || message == 2487 || message == 2490; }
+
+struct IndexState {
+    SearchIndex index;
+    std::unordered_map<uint32_t, uint64_t> seq;  // element -> its place
+    size_t seen = 0;                              // entries of the drawing order taken in
+    uint64_t nextSeq = 1;
+    std::unordered_set<uint32_t> dirty;
+    size_t logCursor = 0;
+    Request lastRequest{0, 0, 0};
+    bool hooked = false;
+    kovren::host::SearchResultRecord result{};
+};
+
+IndexState& State() {
+    static IndexState state;
+    return state;
+}
+
+void Forget() {
+    IndexState& s = State();
+    s.index.Clear();
+    s.seq.clear();
+    s.dirty.clear();
+    s.seen = 0;
+    s.nextSeq = 1;
+}
+
+void IndexElement(uint32_t element) {
+    IndexState& s = State();
+    s.index.Remove(element);
+    ElementOutline outline;
+    // Hidden elements keep their place: they may be shown again.
+    kovren::host::ElementRecord* record = DrawingModel::Get().Record(element);
+    if (record == nullptr) return;
+    kovren::host::ElementBuffer copy;
+    uint32_t size = kovren::host::StoreRecordSize(record->header.type);
+    if (size == 0) return;
+    std::memcpy(&copy, record, size);
+    copy.common.header.flags &= ~kovren::host::kFlagHidden;
+    if (OutlineOfRecord(&copy, outline)) s.index.Insert(element, s.seq[element], outline.box);
+}
+
+// Brings the index up to the drawing: new elements join at the end of the
+// order, the model's hooks report removals and replacements, and a request
+// that changes stored geometry makes the index take every element again.
+void Sync() {
+    IndexState& s = State();
+    DrawingModel& model = DrawingModel::Get();
+    if (!s.hooked) {
+        s.hooked = true;
+        model.OnElementGone([](ElementHandle element) {
+            IndexState& st = State();
+            if (st.seq.erase(element) != 0) --st.seen;
+            st.index.Remove(element);
+            st.dirty.erase(element);
+        });
+        model.OnElementReplaced([](ElementHandle old, ElementHandle now) {
+            IndexState& st = State();
+            auto it = st.seq.find(old);
+            if (it == st.seq.end()) return;
+            uint64_t place = it->second;
+            st.seq.erase(it);
+            st.index.Remove(old);
+            st.dirty.erase(old);
+            st.seq[now] = place;
+            st.dirty.insert(now);
+        });
+    }
+    const std::vector<Request>& log = Host::Get().Log();
+    bool retake = s.logCursor > log.size();
+    if (!retake && s.logCursor > 0) {
+        const Request& r = log[s.logCursor - 1];
+        retake = r.message != s.lastRequest.message || r.wParam != s.lastRequest.wParam ||
+                 r.lParam != s.lastRequest.lParam;
+    }
+    for (size_t i = retake ? 0 : s.logCursor; i < log.size() && !retake; ++i) retake = ChangesGeometry(log[i].message);
+    s.logCursor = log.size();
+    if (!log.empty()) s.lastRequest = log.back();
+
+    const std::vector<ElementHandle>& order = model.Order();
+    if (retake) {
+        std::unordered_map<uint32_t, uint64_t> places = std::move(s.seq);
+        s.index.Clear();
+        s.seq.clear();
+        s.dirty.clear();
+        for (ElementHandle element : order) {
+            auto it = places.find(element);
+            s.seq[element] = it != places.end() ? it->second : s.nextSeq++;
+            IndexElement(element);
+        }
+        s.seen = order.size();
+        return;
+    }
+    for (size_t i = s.seen; i < order.size(); ++i) {
+        s.seq[order[i]] = s.nextSeq++;
+        IndexElement(order[i]);
+    }
+    s.seen = order.size();
+    for (uint32_t element : s.dirty) IndexElement(element);
+    s.dirty.clear();
+}
+
+// What a search may find besides its shape: the element types of the mode
+// flags and the element codes of the code filter, of the search item and of
+// the filter item alike.
+struct Restrictions {
+    uint32_t types[2] = {0, 0};
+    struct Filter {
+        bool exclude;
+        std::vector<CodeRange> ranges;
+    };
+    std::vector<Filter> filters;
+
+    explicit Restrictions(int32_t recordFlags) {
+        types[0] = static_cast<uint32_t>(recordFlags) & kTypeFlagMask;
+        const auto& items = input::Items();
+        auto six = items.find(kFilterItem);
+        if (six != items.end() && six->second.block != nullptr)
+            types[1] = static_cast<uint32_t>(six->second.block->tail.modeFlags) & kTypeFlagMask;
+        for (int number : {kSearchItem, kFilterItem}) {
+            auto it = items.find(number);
+            if (it == items.end() || !it->second.hasFilter || it->second.filter.empty()) continue;
+            filters.push_back(Filter{it->second.filterCount < 0, it->second.filter});
+        }
+    }
+
+    bool Admit(const kovren::host::ElementRecord* record) const {
+        uint16_t type = record->header.type;
+        if (type == kovren::host::kGroup || type == kovren::host::kDimensionGroup) return false;
+        for (uint32_t mask : types) {
+            if (mask == 0) continue;
+            if (type < 1 || type > 16 || (mask & (1u << (type - 1))) == 0) return false;
+        }
+        for (const Filter& f : filters) {
+            bool in = false;
+            for (const CodeRange& r : f.ranges) in = in || (record->header.code >= r.low && record->header.code <= r.high);
+            if (in == f.exclude) return false;
+        }
+        return true;
+    }
+};
+
+// Two result lists: the first takes the elements wholly inside, the second
+// those that cross the border. One list: shape 1 takes the elements wholly
+// inside, every other shape every element it touches.
+struct Results {
+    bool twoLists;
+    uint8_t shape;
+    uint32_t first = 0, second = 0;
+
+    Results(bool two, uint8_t s) : twoLists(two), shape(s) {
+        first = NewHostList(kDocumentHandle);
+        if (twoLists) second = NewHostList(kDocumentHandle);
+    }
+    void Take(uint32_t element, Relation relation) {
+        if (relation == Relation::Outside) return;
+        if (twoLists)
+            AppendToHostList(relation == Relation::Inside ? first : second, element);
+        else if (shape != 1 || relation == Relation::Inside)
+            AppendToHostList(first, element);
+    }
+    LRESULT Answer() {
+        IndexState& s = State();
+        s.result = kovren::host::SearchResultRecord{0, first, second};
+        return first == 0 ? LRESULT(0) : reinterpret_cast<LRESULT>(&s.result);
+    }
+};
+
+// The candidates of a search: the elements of the list it is limited to, or
+// the index's elements around the box; null for a list the host does not know.
+bool Candidates(uint32_t list, const SearchBox* box, std::vector<uint32_t>& out) {
+    if (list != 0) {
+        const std::vector<uint32_t>* elements = HostListElements(list);
+        if (elements == nullptr) return false;
+        out = *elements;
+        return true;
+    }
+    if (box == nullptr) {
+        out = DrawingModel::Get().Order();
+        return true;
+    }
+    Sync();
+    out = State().index.Query(*box);
+    return true;
+}
+
+template <class Relate>
+LRESULT RunSearch(uint8_t shape, bool twoLists, uint32_t list, const SearchBox* box, int32_t flags, Relate relate) {
+    if (!Host::Get().State().hasDocument) return 0;
+    std::vector<uint32_t> candidates;
+    if (!Candidates(list, box, candidates)) return 0;
+    Restrictions restrictions(flags);
+    Results results(twoLists, shape);
+    if (results.first == 0 || (twoLists && results.second == 0)) return 0;
+    DrawingModel& model = DrawingModel::Get();
+    for (uint32_t element : candidates) {
+        const kovren::host::ElementRecord* record = model.Record(element);
+        if (record == nullptr || model.Find(element)->temporary || !restrictions.Admit(record)) continue;
+        ElementOutline outline;
+        if (!OutlineOfRecord(record, outline)) continue;
+        results.Take(element, relate(outline));
+    }
+    return results.Answer();
+}
+
+int32_t TailFlags(const uint8_t* tail) {
+    int32_t flags;
+    std::memcpy(&flags, tail + 4, sizeof flags);
+    return flags;
+}
+
+uint32_t TailList(const uint8_t* tail) {
+    uint32_t list;
+    std::memcpy(&list, tail, sizeof list);
+    return list;
+}
+
+LRESULT WindowSearch(LPARAM lParam) {
+    if (lParam == 0) return 0;
+    kovren::host::WindowSearchRecord r;
+    std::memcpy(&r, reinterpret_cast<const void*>(lParam), sizeof r);
+    SearchWindow window{r.corner1, r.corner2, r.direction};
+    uint8_t shape = r.shape & 7;
+    SearchBox box = BoxOfWindow(window);
+    bool everything = shape == kovren::host::kShapeCount;
+    int32_t flags;
+    std::memcpy(&flags, reinterpret_cast<const uint8_t*>(&r) + 54, sizeof flags);
+    return RunSearch(shape, r.twoLists != 0, r.list, everything ? nullptr : &box, flags, [&](const ElementOutline& o) {
+        return everything ? Relation::Inside : RelateToWindow(o, window);
+    });
+}
+
+LRESULT CircleSearch(LPARAM lParam) {
+    if (lParam == 0) return 0;
+    kovren::host::CircleSearchRecord r;
+    std::memcpy(&r, reinterpret_cast<const void*>(lParam), sizeof r);
+    if (!(r.radius >= 0)) return 0;
+    SearchBox box{r.centre.x - r.radius, r.centre.y - r.radius, r.centre.x + r.radius, r.centre.y + r.radius};
+    return RunSearch(r.shape, r.twoLists != 0, TailList(r.tail), &box, TailFlags(r.tail),
+                     [&](const ElementOutline& o) { return RelateToCircle(o, r.centre, r.radius); });
+}
+
+LRESULT PolygonSearch(LPARAM lParam) {
+    if (lParam == 0) return 0;
+    kovren::host::PolygonSearchRecord r;
+    std::memcpy(&r, reinterpret_cast<const void*>(lParam), sizeof r);
+    if (r.points == nullptr || r.count < 3) return 0;
+    std::vector<Point2D> polygon(r.points, r.points + r.count);
+    SearchBox box{polygon[0].x, polygon[0].y, polygon[0].x, polygon[0].y};
+    for (Point2D p : polygon) {
+        box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
+        box.bottom = std::min(box.bottom, p.y), box.top = std::max(box.top, p.y);
+    }
+    return RunSearch(r.shape, r.twoLists != 0, TailList(r.tail), &box, TailFlags(r.tail),
+                     [&](const ElementOutline& o) { return RelateToPolygon(o, polygon); });
+}
+
+// The element nearest the point within the pick reach, 0 when none.
+LRESULT PointSearch(LPARAM lParam) {
+    if (lParam == 0 || !Host::Get().State().hasDocument) return 0;
+    kovren::host::PointSearchRecord r;
+    std::memcpy(&r, reinterpret_cast<const void*>(lParam), sizeof r);
+    double reach = kPickPixels * Host::Get().State().unitsPerPixel;
+    SearchBox box{r.point.x - reach, r.point.y - reach, r.point.x + reach, r.point.y + reach};
+    std::vector<uint32_t> candidates;
+    if (!Candidates(TailList(r.tail), &box, candidates)) return 0;
+    Restrictions restrictions(TailFlags(r.tail));
+    DrawingModel& model = DrawingModel::Get();
+    uint32_t best = 0;
+    double bestDistance = reach;
+    for (uint32_t element : candidates) {
+        const kovren::host::ElementRecord* record = model.Record(element);
+        ElementOutline outline;
+        if (record == nullptr || !restrictions.Admit(record) || !OutlineOfRecord(record, outline)) continue;
+        double d = DistanceToOutline(outline, r.point);
+        if (d <= bestDistance) {
+            if (best != 0 && d == bestDistance) continue;  // the earlier one keeps a tie
+            best = element;
+            bestDistance = d;
+        }
+    }
+    return LRESULT(best);
+}
+
+}  // namespace
+
+bool ElementIsKnown(uint32_t element) { return DrawingModel::Get().IsLive(element); }
+
+void RegisterSearchRequests(Host& host) {
+    Forget();
+    State().hooked = false;
+    State().logCursor = 0;
+    host.OnStop([] {
+        Forget();
+        State().hooked = false;
+        State().logCursor = 0;
+    });
+    host.On(msg::SearchWindow, [](WPARAM, LPARAM lParam) { return WindowSearch(lParam); });
+    host.On(msg::SearchCircle, [](WPARAM, LPARAM lParam) { return CircleSearch(lParam); });
+    host.On(msg::SearchPolygon, [](WPARAM, LPARAM lParam) { return PolygonSearch(lParam); });
+    host.On(msg::SearchPolygon2485, [](WPARAM, LPARAM lParam) { return PolygonSearch(lParam); });
+    host.On(msg::SearchPoint, [](WPARAM, LPARAM lParam) { return PointSearch(lParam); });
 }
 
 }  // namespace simhost
