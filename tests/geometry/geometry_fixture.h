@@ -74,12 +74,12 @@ protected:
 // Packed fields are read as values, never bound to references.
 #define EXPECT_POINT_NEAR(p, ex, ey, tol) \
     do {                                  \
-        EXPECT_NEAR(+(p).x, (ex), (tol)); \
-        EXPECT_NEAR(+(p).y, (ey), (tol)); \
+        EXPECT_NEAR(+(p).x, +(ex), (tol)); \
+        EXPECT_NEAR(+(p).y, +(ey), (tol)); \
     } while (0)
 
 #define EXPECT_POINT_EQ(p, ex, ey)      \
     do {                                \
-        EXPECT_EQ(+(p).x, (ex));        \
-        EXPECT_EQ(+(p).y, (ey));        \
+        EXPECT_EQ(+(p).x, +(ex));       \
+        EXPECT_EQ(+(p).y, +(ey));       \
     } while (0)
