@@ -11,7 +11,9 @@ namespace {
 
 // Writes only the low 32 bits of a double field, as the host expects for
 // the kinds without limits.
-void SetLowWord(double& field, uint32_t value) { std::memcpy(&field, &value, sizeof value); }
+void SetLowWord(ValueFormatRecord* record, size_t offset, uint32_t value) {
+    std::memcpy(reinterpret_cast<uint8_t*>(record) + offset, &value, sizeof value);
+}
 
 HWND SubBarParentWindow() { return FromAddress<HWND__>(SendHost(msg::SubBarParent)); }
 
@@ -76,8 +78,8 @@ ValueFormatRecord* BuildValueFormat(int kind, int width, ValueFormatRecord* reco
         record->limit1 = 10.0;
         record->limit2 = 10.0;
     } else {
-        SetLowWord(record->limit1, kind == 1 ? 1 : 0);
-        SetLowWord(record->limit2, kind == 1 ? 1 : 0);
+        SetLowWord(record, offsetof(ValueFormatRecord, limit1), kind == 1 ? 1 : 0);
+        SetLowWord(record, offsetof(ValueFormatRecord, limit2), kind == 1 ? 1 : 0);
     }
     record->list = 0;
     return record;

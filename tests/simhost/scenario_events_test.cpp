@@ -1,0 +1,163 @@
+#include "simhost/scenario_events.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "simhost/scenario.h"
+
+namespace {
+
+using simhost::ScenarioEvent;
+using Kind = ScenarioEvent::Kind;
+
+simhost::Scenario Parse(const std::string& text) {
+    simhost::Scenario s;
+    simhost::ParseError error;
+    EXPECT_TRUE(simhost::ParseScenario(text, s, error)) << error.line << ": " << error.message;
+    return s;
+}
+
+TEST(ScenarioEvents, EveryEventLine) {
+    simhost::Scenario s = Parse(
+        "# a whole session\n"
+        "command 4291\n"
+        "point 10 20.5\n"
+        "point -1 2 on 3 4 kind 4 scale 0   # two elements under it\n"
+        "pick 7 at 1 2 scale 0\n"
+        "pick base\n"
+        "key end\n"
+        "key 12\n"
+        "settings-changed\n"
+        "settings-changed 3\n"
+        "move 1.5 -2\n"
+        "check 6 on\n"
+        "check 4 off\n"
+        "choose 1 3\n"
+        "number 13 0.5\n"
+        "text 10 \"R 12.5\"\n"
+        "clear 11\n"
+        "press 3\n"
+        "select 1 2 / 3\n"
+        "answer cancel\n"
+        "answer 7\n"
+        "event-limit 50\n");
+    EXPECT_EQ(s.setup.commandNumber, 4291);
+    const auto& e = s.input.events;
+    ASSERT_EQ(e.size(), 17u);
+    EXPECT_EQ(e[0].kind, Kind::Point);
+    EXPECT_EQ(e[0].line, 3);
+    EXPECT_EQ(e[0].x, 10.0);
+    EXPECT_EQ(e[0].y, 20.5);
+    EXPECT_EQ(e[0].value, 1);
+    EXPECT_EQ(e[0].scaleFlag, 1);
+    EXPECT_TRUE(e[0].ids.empty());
+    EXPECT_EQ(e[1].ids, (std::vector<std::string>{"3", "4"}));
+    EXPECT_EQ(e[1].value, 4);
+    EXPECT_EQ(e[1].scaleFlag, 0);
+    EXPECT_EQ(e[2].kind, Kind::Pick);
+    EXPECT_TRUE(e[2].hasPosition);
+    EXPECT_EQ(e[2].y, 2.0);
+    EXPECT_EQ(e[2].scaleFlag, 0);
+    EXPECT_EQ(e[3].ids.front(), "base");
+    EXPECT_FALSE(e[3].hasPosition);
+    EXPECT_EQ(e[4].kind, Kind::Key);
+    EXPECT_EQ(e[4].value, 1);
+    EXPECT_EQ(e[5].value, 12);
+    EXPECT_EQ(e[6].kind, Kind::Settings);
+    EXPECT_EQ(e[6].value, 10);
+    EXPECT_EQ(e[7].value, 3);
+    EXPECT_EQ(e[8].kind, Kind::Move);
+    EXPECT_EQ(e[8].y, -2.0);
+    EXPECT_EQ(e[9].kind, Kind::Check);
+    EXPECT_EQ(e[9].value, 6);
+    EXPECT_EQ(e[9].option, 1);
+    EXPECT_EQ(e[10].option, 0);
+    EXPECT_EQ(e[11].kind, Kind::Choose);
+    EXPECT_EQ(e[11].option, 3);
+    EXPECT_EQ(e[12].number, 0.5);
+    EXPECT_EQ(e[13].text, "R 12.5");
+    EXPECT_EQ(e[14].kind, Kind::Clear);
+    EXPECT_EQ(e[14].value, 11);
+    EXPECT_EQ(e[15].kind, Kind::Press);
+    EXPECT_EQ(e[16].kind, Kind::Select);
+    EXPECT_EQ(e[16].ids, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(e[16].secondIds, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(e[16].line, 19);
+    ASSERT_EQ(s.input.answers.size(), 2u);
+    EXPECT_EQ(s.input.answers[0].button, 2);
+    EXPECT_EQ(s.input.answers[1].button, 7);
+    EXPECT_EQ(s.input.answers[1].line, 21);
+    EXPECT_EQ(s.input.eventLimit, 50);
+}
+
+TEST(ScenarioEvents, KeyNames) {
+    const std::pair<const char*, int> names[] = {{"end", 1},   {"reset", 2},   {"back", 3},
+                                                 {"right", 4}, {"refresh", 7}, {"abort", 12}};
+    for (const auto& [name, code] : names) {
+        EXPECT_EQ(simhost::KeyCodeOf(name), code);
+        simhost::Scenario s = Parse(std::string("key ") + name + "\n");
+        EXPECT_EQ(s.input.events.at(0).value, code);
+    }
+    EXPECT_EQ(simhost::KeyCodeOf("escape"), 0);
+}
+
+TEST(ScenarioEvents, BadLinesStopWithTheirLineNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"point 1", "point takes"},
+        {"point 1 x", "point takes"},
+        {"point 1 2 on", "one or two element ids"},
+        {"point 1 2 on 1 2 3", "one or two element ids"},
+        {"point 1 2 kind", "point takes"},
+        {"point 1 2 kind 70000", "16-bit"},
+        {"point 1 2 color 3", "point takes"},
+        {"pick", "pick takes"},
+        {"pick 3 at 1", "pick takes"},
+        {"pick 3 scale", "pick takes"},
+        {"key", "key takes"},
+        {"key home", "key takes"},
+        {"key 1 2", "key takes"},
+        {"key -1", "key takes"},
+        {"settings-changed x", "optional code"},
+        {"move 1", "move takes"},
+        {"move 1 2 3", "move takes"},
+        {"move nan 2", "move takes"},
+        {"check 6", "check takes"},
+        {"check 6 maybe", "check takes"},
+        {"check x on", "control id"},
+        {"choose 1 0", "counted from 1"},
+        {"choose 1", "counted from 1"},
+        {"choose 70000 1", "control id"},
+        {"number 13", "number takes"},
+        {"number 13 1e999", "number takes"},
+        {"text 10", "text takes"},
+        {"text 10 a b", "no further values"},
+        {"clear 10 now", "no further values"},
+        {"press", "control id"},
+        {"select", "select takes"},
+        {"select 1 / 2 / 3", "at most two"},
+        {"answer", "answer takes"},
+        {"answer maybe", "answer takes"},
+        {"event-limit 0", "event-limit takes"},
+        {"text 10 \"open", "unterminated"},
+    };
+    for (const auto& [line, reason] : cases) {
+        simhost::Scenario s;
+        simhost::ParseError error;
+        std::string text = std::string("command 4260\n# fine so far\n") + line + "\nkey end\n";
+        EXPECT_FALSE(simhost::ParseScenario(text, s, error)) << line;
+        EXPECT_EQ(error.line, 3) << line;
+        EXPECT_NE(error.message.find(reason), std::string::npos) << line << ": " << error.message;
+        EXPECT_TRUE(s.input.events.empty()) << line;  // nothing comes out of a bad scenario
+    }
+}
+
+TEST(ScenarioEvents, UnknownVerbsStayErrorsOfTheScenario) {
+    simhost::Scenario s;
+    simhost::ParseError error;
+    EXPECT_FALSE(simhost::ParseScenario("key end\nclick 1 2\n", s, error));
+    EXPECT_EQ(error.line, 2);
+    EXPECT_NE(error.message.find("unknown instruction 'click'"), std::string::npos);
+}
+
+}  // namespace
