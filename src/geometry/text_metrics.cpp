@@ -121,10 +121,6 @@ void TextBoxFromString(TextBox* out, const char* text, double x, double y, const
     const double w = h * record->widthFactor;
     const double lh = TextRunLength(0, text, record);
     const double lv = TextRunLength(1, text, record);
-    char first[8];
-    char last[8];
-    NextTextChar(text, first);
-    LastTextChar(text, last);
     const bool vertical = (record->flags & host::kTextVertical) != 0;
     double x1, y1, x2, y2;
     // Codes 1 to 9 run down the left column, then the centre, then the right.
@@ -139,12 +135,15 @@ void TextBoxFromString(TextBox* out, const char* text, double x, double y, const
         y1 = y + height * row / 2;
         y2 = y - height * (2 - row) / 2;
     } else if (!vertical) {
+        char c[8];
         if (j == 11) {
-            const double wl = TextRunLengthNoSpacing(0, last, record);
+            LastTextChar(text, c);
+            const double wl = TextRunLengthNoSpacing(0, c, record);
             x1 = x - lh + wl / 2;
             x2 = x + wl / 2;
         } else {
-            const double w1 = TextRunLengthNoSpacing(0, first, record);
+            NextTextChar(text, c);
+            const double w1 = TextRunLengthNoSpacing(0, c, record);
             x1 = x - w1 / 2;
             x2 = x + lh - w1 / 2;
         }
@@ -153,12 +152,15 @@ void TextBoxFromString(TextBox* out, const char* text, double x, double y, const
     } else {
         x1 = x - w / 2;
         x2 = x + w / 2;
+        char c[8];
         if (j == 11) {
-            const double wl = TextRunLengthNoSpacing(1, last, record);
+            LastTextChar(text, c);
+            const double wl = TextRunLengthNoSpacing(1, c, record);
             y1 = y + lv - wl / 2;
             y2 = y - wl / 2;
         } else {
-            const double w1 = TextRunLengthNoSpacing(1, first, record);
+            NextTextChar(text, c);
+            const double w1 = TextRunLengthNoSpacing(1, c, record);
             y1 = y + w1 / 2;
             y2 = y - lv + w1 / 2;
         }
