@@ -188,7 +188,12 @@ LRESULT WriteValue(Control& c, const SubBarValueRecord& record) {
 }
 
 LRESULT ControlMessage(SubBar& bar, Control& c, UINT message, WPARAM wParam, LPARAM lParam) {
-    bar.messages.push_back(Message{message, c.id, wParam, lParam});
+    Message seen{message, c.id, wParam, lParam};
+    if (message >= sb::ReadState && message <= sb::WriteValue && lParam != 0) {
+        seen.hasValue = true;
+        std::memcpy(&seen.value, At<const void>(lParam), sizeof seen.value);
+    }
+    bar.messages.push_back(seen);
     SubBarValueRecord record;
     switch (message) {
         case sb::ReadState:

@@ -39,6 +39,8 @@ struct Message {
     int control;  // 0 for the sub-bar itself
     WPARAM wParam;
     LPARAM lParam;
+    bool hasValue = false;  // 1045 to 1048: the value record as it came
+    kovren::host::SubBarValueRecord value{};
 };
 
 struct SubBar {

@@ -30,6 +30,18 @@ LineRecord Line(double x1, double y1, double x2, double y2) {
     return r;
 }
 
+// A field of the event by its offset.
+template <class T>
+T At(const InputEvent& e, int offset) {
+    T v;
+    std::memcpy(&v, e.bytes + offset, sizeof v);
+    return v;
+}
+
+const char* TextAt(const InputEvent& e) {
+    return reinterpret_cast<const char*>(static_cast<uintptr_t>(At<uint32_t>(e, 24)));
+}
+
 class InputEventTest : public HostTest {
 protected:
     // Parses event lines and hands them to the running host.
@@ -91,26 +103,15 @@ TEST_F(InputEventTest, PickedElementCarriesACopyOfItsRecord) {
     ASSERT_EQ(+e.kind, kEventElement);
     EXPECT_EQ(+e.element.element, a);
     // The fields by their offsets in the event.
-    uint16_t type, code;
-    uint8_t ends[2];
-    Point2D start, end, at;
-    int16_t flag;
-    std::memcpy(&type, e.bytes + 22, 2);
-    std::memcpy(&code, e.bytes + 24, 2);
-    std::memcpy(ends, e.bytes + 36, 2);
-    std::memcpy(&start, e.bytes + 38, sizeof start);
-    std::memcpy(&end, e.bytes + 56, sizeof end);
-    std::memcpy(&at, e.bytes + 230, sizeof at);
-    std::memcpy(&flag, e.bytes + 246, sizeof flag);
-    EXPECT_EQ(type, kLine);
-    EXPECT_EQ(code, 110);
-    EXPECT_EQ(ends[0], 2);
-    EXPECT_EQ(ends[1], 5);
-    EXPECT_EQ(start.x, 1.0);
-    EXPECT_EQ(end.y, 4.0);
-    EXPECT_EQ(at.x, 2.0);
-    EXPECT_EQ(at.y, 3.0);
-    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(At<uint16_t>(e, 22), kLine);
+    EXPECT_EQ(At<uint16_t>(e, 24), 110);
+    EXPECT_EQ(At<uint8_t>(e, 36), 2);
+    EXPECT_EQ(At<uint8_t>(e, 37), 5);
+    EXPECT_EQ(At<Point2D>(e, 38).x, 1.0);
+    EXPECT_EQ(At<Point2D>(e, 56).y, 4.0);
+    EXPECT_EQ(At<Point2D>(e, 230).x, 2.0);
+    EXPECT_EQ(At<Point2D>(e, 230).y, 3.0);
+    EXPECT_EQ(At<int16_t>(e, 246), 0);
     EXPECT_EQ(std::memcmp(&e.element.record, reinterpret_cast<const void*>(a), sizeof(LineRecord)), 0);
     e = Wait();
     EXPECT_EQ(+e.element.pickPosition.x, 2.0);  // the middle of the line
@@ -129,9 +130,7 @@ TEST_F(InputEventTest, KeysSettingsAndTheEnd) {
     for (const Row& row : expected) {
         InputEvent e = Wait();
         EXPECT_EQ(+e.kind, row.kind);
-        int16_t code;
-        std::memcpy(&code, e.bytes + 2, sizeof code);
-        EXPECT_EQ(code, row.code);
+        EXPECT_EQ(At<int16_t>(e, 2), row.code);
     }
     EXPECT_EQ(input::WaitCount(), 6);
 }
@@ -159,33 +158,19 @@ TEST_F(InputEventTest, SubBarOperationsFireItemEvents) {
     InputEvent e = Wait();
     EXPECT_EQ(+e.kind, kEventSubBarItem);
     EXPECT_EQ(+e.item.controlId, 1);
-    uint16_t option;
-    std::memcpy(&option, e.bytes + 14, sizeof option);
-    EXPECT_EQ(option, 3);
-
+    EXPECT_EQ(At<uint16_t>(e, 14), 3);  // the option
     e = Wait();
     EXPECT_EQ(+e.item.controlId, 6);
-    int32_t state;
-    std::memcpy(&state, e.bytes + 10, sizeof state);
-    EXPECT_EQ(state, 1);
-
-    e = Wait();  // the disabled button is skipped
+    EXPECT_EQ(At<int32_t>(e, 10), 1);  // the check state
+    e = Wait();                        // the disabled button is skipped
     EXPECT_EQ(+e.item.controlId, 13);
-    double number;
-    std::memcpy(&number, e.bytes + 16, sizeof number);
-    EXPECT_EQ(number, 0.5);
-
+    EXPECT_EQ(At<double>(e, 16), 0.5);
     e = Wait();
     EXPECT_EQ(+e.item.controlId, 10);
-    uint32_t text;
-    std::memcpy(&text, e.bytes + 24, sizeof text);
-    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<uintptr_t>(text)), "R12.5");
-
+    EXPECT_STREQ(TextAt(e), "R12.5");
     e = Wait();
-    std::memcpy(&state, e.bytes + 10, sizeof state);
-    std::memcpy(&text, e.bytes + 24, sizeof text);
-    EXPECT_EQ(state & 0xFFFF, 1);
-    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<uintptr_t>(text)), "");
+    EXPECT_EQ(At<int32_t>(e, 10) & 0xFFFF, 1);  // emptied
+    EXPECT_STREQ(TextAt(e), "");
 
     EXPECT_EQ(+Wait().kind, kEventCommandKey);  // option 4 does not exist: skipped, then the end
     ASSERT_EQ(input::PlayNotes().size(), 2u);

@@ -235,10 +235,15 @@ TEST_F(SubBarTest, OptionSwitchSendsItsOperationCode) {
     EXPECT_EQ(sent.message, subbar::WriteState);
     EXPECT_EQ(sent.control, 1);
     EXPECT_EQ(sent.wParam, subbar::WriteStateOption);
+    ASSERT_TRUE(sent.hasValue);
+    EXPECT_EQ(+sent.value.operation, kOptionDisable);
+    EXPECT_EQ(+sent.value.state, 0);
+    EXPECT_EQ(+sent.value.option, 2);
     EXPECT_EQ(Control(1).optionEnabled, (std::vector<bool>{true, false, true}));
     std::string why;
     EXPECT_FALSE(bar::Choose(Control(1), 2, why));  // the user cannot choose it
     EXPECT_EQ(EnableSubBarChoiceOption(w, 1, 2, 5), 1);
+    EXPECT_EQ(+Bar().messages.back().value.operation, kOptionEnable);
     EXPECT_EQ(Control(1).optionEnabled, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(EnableSubBarChoiceOption(w, 1, 4, 1), 0);
 }
