@@ -499,9 +499,15 @@ void SearchIndex::Insert(uint32_t element, uint64_t seq, const SearchBox& box) {
     uint32_t index = static_cast<uint32_t>(entries_.size());
     entries_.push_back(Entry{element, seq, box, true, 0});
     slots_[element] = index;
+    if (bulk_) return;
     Place(index);
     // Grown well beyond what the cell size was chosen for: choose again.
     if (entries_.size() >= 1024 && (entries_.size() & (entries_.size() - 1)) == 0) Rebuild();
+}
+
+void SearchIndex::EndBulk() {
+    bulk_ = false;
+    Rebuild();
 }
 
 void SearchIndex::Remove(uint32_t element) {
@@ -509,7 +515,7 @@ void SearchIndex::Remove(uint32_t element) {
     if (it == slots_.end()) return;
     entries_[it->second].live = false;
     slots_.erase(it);
-    if (++dead_ > 1024 && dead_ > entries_.size() / 2) Rebuild();
+    if (++dead_ > 1024 && dead_ > entries_.size() / 2 && !bulk_) Rebuild();
 }
 
 std::vector<uint32_t> SearchIndex::Query(const SearchBox& box) {
@@ -656,18 +662,23 @@ void Sync() {
         s.index.Clear();
         s.seq.clear();
         s.dirty.clear();
+        s.index.BeginBulk();
         for (ElementHandle element : order) {
             auto it = places.find(element);
             s.seq[element] = it != places.end() ? it->second : s.nextSeq++;
             IndexElement(element);
         }
+        s.index.EndBulk();
         s.seen = order.size();
         return;
     }
+    bool bulk = order.size() - s.seen > 256;
+    if (bulk) s.index.BeginBulk();
     for (size_t i = s.seen; i < order.size(); ++i) {
         s.seq[order[i]] = s.nextSeq++;
         IndexElement(order[i]);
     }
+    if (bulk) s.index.EndBulk();
     s.seen = order.size();
     for (uint32_t element : s.dirty) IndexElement(element);
     s.dirty.clear();

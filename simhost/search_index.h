@@ -83,6 +83,9 @@ public:
     size_t Size() const { return slots_.size(); }
     // The elements whose boxes meet the box, in element order.
     std::vector<uint32_t> Query(const SearchBox& box);
+    // Many insertions at once: the cell size is chosen once, at the end.
+    void BeginBulk() { bulk_ = true; }
+    void EndBulk();
 
 private:
     struct Entry {
@@ -106,6 +109,7 @@ private:
     std::vector<uint32_t> wide_;  // entries too large for the cells
     uint32_t mark_ = 0;
     size_t dead_ = 0;
+    bool bulk_ = false;
 };
 
 }  // namespace simhost
