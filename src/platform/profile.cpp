@@ -1,9 +1,10 @@
-// INI profile files. Windows paths are mapped into one root folder of the
-// machine: "X:\A\B.INI" is <root>/X/A/B.INI, a rooted path without a drive
-// is on drive C, and a bare name lies in C:\WINDOWS, where Windows looks for
-// it. Each folder and file name is matched without case against what exists;
-// ".." never climbs above the drive. Without a root no file exists and
-// nothing can be written.
+// INI profile files. Windows paths are mapped onto the machine's folders:
+// with a root folder set, "X:\A\B.INI" is <root>/X/A/B.INI; without one,
+// drive C is the machine's own "/" and there is no other drive. A rooted path
+// without a drive is on drive C, and a bare name lies in C:\WINDOWS, where
+// Windows looks for it. Each folder and file name is matched without case
+// against what exists; ".." never climbs above the drive.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -166,7 +167,7 @@ void SetProfileRoot(const std::string& folder) { Root() = folder; }
 const std::string& ProfileRoot() { return Root(); }
 
 std::string MapProfilePath(const std::string& windowsPath) {
-    if (Root().empty() || windowsPath.empty()) return {};
+    if (windowsPath.empty()) return {};
     std::string drive = "C";
     std::string rest = windowsPath;
     std::vector<std::string> parts;
@@ -192,7 +193,13 @@ std::string MapProfilePath(const std::string& windowsPath) {
         start = end + 1;
     }
     if (parts.empty()) return {};
-    fs::path path = fs::path(Root()) / ResolveEntry(Root(), drive);
+    fs::path path;
+    if (!Root().empty())
+        path = fs::path(Root()) / ResolveEntry(Root(), drive);
+    else if (drive == "C")
+        path = "/";
+    else
+        return {};
     for (const std::string& part : parts) path /= ResolveEntry(path, part);
     return path.string();
 }
@@ -294,6 +301,13 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
     return WriteLines(path, lines) ? TRUE : FALSE;
+}
+
+// Milliseconds since the platform started: the library's stopwatch.
+DWORD WINAPI GetTickCount(void) {
+    static const auto start = std::chrono::steady_clock::now();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 }  // extern "C"

@@ -200,6 +200,10 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL WINAPI MessageBeep(UINT type);
 
+// Painting and waiting (platform/painting.cpp).
+BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+void WINAPI Sleep(DWORD milliseconds);
+
 // Control ids and module instances of windows (platform/control_ids.cpp).
 // A window's id is the one its class records with SetWindowLongA (GWL_ID),
 // for the stand-in windows do not keep the menu argument of their creation.
@@ -214,6 +218,8 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallbac
                                       LPCSTR fileName);
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT fallback, LPCSTR fileName);
 BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+// Milliseconds since the platform started (platform/profile.cpp).
+DWORD WINAPI GetTickCount(void);
 }
 
 #endif
