@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 
+#include "platform/standin.h"
 #include "platform/win32.h"
 #include "simhost/input_requests.h"
 
@@ -247,6 +250,19 @@ void StampEventLines(ScenarioInput& input, int line) {
 
 void PlayScenarioInput(const ScenarioInput& input) {
     input::SetScenarioEvents(input.events, input.eventLimit);
+    if (input.answers.empty()) return;
+    // The boxes take the scenario's answers in order, then their first button.
+    auto answers = std::make_shared<std::deque<int>>();
+    for (const BoxAnswer& a : input.answers) answers->push_back(a.button);
+    standin::SetMessageBoxHandler([answers](HWND, const char*, const char*, UINT type) {
+        if (answers->empty()) {
+            UINT buttons = type & 0x0F;
+            return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+        }
+        int button = answers->front();
+        answers->pop_front();
+        return button;
+    });
 }
 
 }  // namespace simhost

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/win32.h"
 #include "simhost/scenario.h"
 
 namespace {
@@ -158,6 +159,20 @@ TEST(ScenarioEvents, UnknownVerbsStayErrorsOfTheScenario) {
     EXPECT_FALSE(simhost::ParseScenario("key end\nclick 1 2\n", s, error));
     EXPECT_EQ(error.line, 2);
     EXPECT_NE(error.message.find("unknown instruction 'click'"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScenarioEvents, AnswersGoToTheNextMessageBoxes) {
+    simhost::Scenario s = Parse("answer cancel\nanswer no\n");
+    simhost::Host::Get().Start(s.setup);
+    simhost::PlayScenarioInput(s.input);
+    EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDYES);  // used up: the first button
+    simhost::Host::Get().Stop();
 }
 
 }  // namespace
