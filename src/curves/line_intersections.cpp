@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "curves/perpendicular_feet.h"
 #include "geometry/vectors.h"
+#include "host/run_frame.h"
 
 namespace kovren::curves {
 
@@ -73,6 +75,26 @@ uint16_t IntersectLinesByDirection(const Point2D* p1, double dx1, double dy1, co
         *out = {x, m1 * x + k1};
     }
     return 1;
+}
+
+uint16_t IntersectLineCircle(Point2D p1, Point2D p2, Point2D centre, double radius, Point2D* q1, Point2D* q2) {
+    *q1 = {0.0, 0.0};
+    *q2 = {0.0, 0.0};
+    Point2D foot;
+    PerpendicularFootByTwoPoints(centre, p1, p2, &foot);
+    const double d = Distance2D(centre, foot);
+    if (d - host::GetDistanceTolerance() > radius) return 0;
+    const double scale = radius > 1 ? radius : 1;
+    if (std::fabs(d - radius) < scale * 1e-12) {
+        *q1 = foot;
+        return 1;
+    }
+    const double h = SafeSqrt(radius * radius - d * d);
+    const Point2D u = NormalizeVector(VectorBetween(p1, p2));
+    *q1 = {foot.x - h * u.x, foot.y - h * u.y};
+    if (h == 0.0) return 1;
+    *q2 = {foot.x + h * u.x, foot.y + h * u.y};
+    return 2;
 }
 
 }  // namespace kovren::curves

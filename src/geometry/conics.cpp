@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <cstring>
+
+#include "curves/ellipse_four_arcs.h"
 #include "curves/line_intersections.h"
 #include "curves/spline_evaluation.h"
 #include "geometry/matrix.h"
@@ -67,6 +70,20 @@ ParameterFrame FrameByParameter(Point2D centre, Point2D axisEnd, double ratio) {
 Point2D FramePoint(const ParameterFrame& f, double t) {
     const Point2D local{f.a * std::cos(t), f.b * std::sin(t)};
     return TransformPoint(&local, &f.toWorld);
+}
+
+// The complete record of an approximating arc.
+void CompleteArc(const host::ElementRecord* from, const ArcRecord* solved, ArcRecord* out) {
+    ArcRecord arc;
+    std::memset(&arc, 0, sizeof arc);
+    arc.header.type = host::kArc;
+    arc.header.layer = from->header.layer;
+    arc.attributes = from->attributes;
+    arc.centre.point = solved->centre.point;
+    arc.radius = solved->radius;
+    arc.startVector = solved->startVector;
+    arc.endVector = solved->endVector;
+    *out = arc;
 }
 
 }  // namespace
@@ -239,6 +256,47 @@ int EllipticArcPointsByParameter(const EllipticArcRecord* e, int n, Point2D* out
     const double step = (t1 - t0) / (n - 1);
     for (int i = 0; i < n; ++i) out[i] = FramePoint(f, t0 + i * step);
     return 1;
+}
+
+int EllipseToArcRecords(const EllipseRecord* e, ArcRecord* arcs) {
+    double a, b;
+    Point2D u;
+    EllipseAxes(e, &a, &b, &u);
+    ArcRecord solved[5];
+    int32_t first = 0, last = 0;
+    int n = curves::EllipseArcApproximation(0, e->centre.point, a, b, u, {0, 0}, {0, 0}, solved, &first, &last);
+    if (n < 0) return 0;
+    if (n > 4) n = 4;
+    for (int i = 0; i < n; ++i) CompleteArc(reinterpret_cast<const ElementRecord*>(e), &solved[i], &arcs[i]);
+    return n;
+}
+
+int EllipticArcToArcRecords(const EllipticArcRecord* e, ArcRecord* arcs) {
+    double a, b;
+    Point2D u;
+    EllipticArcAxes(e, &a, &b, &u);
+    Point2D firstDirection, secondDirection;
+    ArcDirections(e, &firstDirection, &secondDirection);
+    ArcRecord solved[5];
+    int32_t first = -1, last = -1;
+    int n = curves::EllipseArcApproximation(1, e->centre.point, a, b, u, firstDirection, secondDirection, solved,
+                                            &first, &last);
+    if (n < 0) return 0;
+    if (n > 5) n = 5;
+    if (n == 0) return 0;
+    // An end the solver did not place is taken at the end of the list.
+    if (first < 0 || first >= n) first = 0;
+    if (last < 0 || last >= n) last = n - 1;
+    for (int i = 0; i < n; ++i) {
+        CompleteArc(reinterpret_cast<const ElementRecord*>(e), &solved[i], &arcs[i]);
+        arcs[i].attributes.startEnd = 0;
+        arcs[i].attributes.endEnd = 0;
+    }
+    const bool clockwise = e->direction != 0;
+    arcs[first].attributes.startEnd = clockwise ? e->attributes.endEnd : e->attributes.startEnd;
+    arcs[last].attributes.endEnd = clockwise ? e->attributes.startEnd : e->attributes.endEnd;
+    if (n == 1) arcs[0].attributes.endEnd = e->attributes.endEnd;
+    return n;
 }
 
 }  // namespace kovren::geometry

@@ -41,4 +41,10 @@ int EllipticArcPointsByDirection(const EllipticArcRecord* e, int n, Point2D* out
 int EllipsePointsByParameter(const EllipseRecord* e, int n, Point2D* out);
 int EllipticArcPointsByParameter(const EllipticArcRecord* e, int n, Point2D* out);
 
+// Complete arc records (layer and attributes of the ellipse, direction 0)
+// replacing an ellipse (at most 4) or an elliptic arc (at most 5, carrying its
+// terminators at its ends); 0 when no approximation exists.
+int EllipseToArcRecords(const EllipseRecord* e, ArcRecord* arcs);
+int EllipticArcToArcRecords(const EllipticArcRecord* e, ArcRecord* arcs);
+
 }  // namespace kovren::geometry
