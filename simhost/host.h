@@ -39,6 +39,8 @@ struct Setup {
     double unitsPerPixel = 0.5;
     int temporaryMarks = 0;
     int halfWidthSingleByte = 0;
+    // The host's data directory; a temporary folder for the run when unset.
+    std::optional<std::string> dataDirectory;
 };
 
 // Window geometry of the host, in pixels.

@@ -1,0 +1,238 @@
+#include "host/host_settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/drawing_info.h"
+#include "host/messages.h"
+#include "host/request.h"
+
+namespace kovren::host {
+
+namespace {
+
+const char* ReadValue(UINT message, const char* section, const char* key) {
+    if (section == nullptr || key == nullptr) return nullptr;
+    SettingRequest request{section, key, nullptr};
+    return FromAddress<const char>(SendHost(message, 0, AddressOf(&request)));
+}
+
+int CopyValue(const char* value, char* buffer, size_t size) {
+    if (value == nullptr) return 0;
+    if (buffer == nullptr || size == 0) return 1;
+    size_t length = strnlen(value, size - 1);
+    std::memcpy(buffer, value, length);
+    buffer[length] = '\0';
+    return 1;
+}
+
+int IntValue(const char* value, int* out) {
+    if (value == nullptr) return 0;
+    if (out) *out = std::atoi(value);
+    return 1;
+}
+
+int DoubleValue(const char* value, double* out) {
+    if (value == nullptr) return 0;
+    if (out) *out = std::atof(value);
+    return 1;
+}
+
+int WriteValue(const char* section, const char* key, const char* value) {
+    SettingRequest request{section, key, value};
+    SendHost(msg::WriteSetting, 0, AddressOf(&request));
+    return 1;
+}
+
+// Offsets of the geometry lengths held as drawing lengths by the host.
+constexpr size_t kScaledGeometryOffsets[] = {0,   8,   16,  24,  32,  40,  48,  56,  64,  72,
+                                             104, 112, 120, 162, 170, 178, 186, 194, 202};
+
+bool HasDocumentScale(double* scale) {
+    static DrawingInfoBlock block;
+    std::memset(&block, 0, sizeof block);
+    if (!ReadDrawingInfo(&block)) return false;
+    *scale = block.drawingScale;
+    return *scale > 0.0;
+}
+
+char dataPath[MAX_PATH];
+bool dataPathBuilt = false;
+
+void AppendPath(const char* part) {
+    size_t used = std::strlen(dataPath);
+    size_t room = sizeof dataPath - 1 - used;
+    size_t n = strnlen(part, room);
+    std::memcpy(dataPath + used, part, n);
+    dataPath[used + n] = '\0';
+}
+
+}  // namespace
+
+int ReadHostSetting(const char* section, const char* key, char* buffer, size_t size) {
+    return CopyValue(ReadValue(msg::ReadSetting, section, key), buffer, size);
+}
+
+int ReadHostSettingInt(const char* section, const char* key, int* value) {
+    return IntValue(ReadValue(msg::ReadSetting, section, key), value);
+}
+
+int ReadHostSettingDouble(const char* section, const char* key, double* value) {
+    return DoubleValue(ReadValue(msg::ReadSetting, section, key), value);
+}
+
+int ReadHostProfileInt(const char* section, const char* key, int* value) {
+    return IntValue(ReadValue(msg::ReadProfileSetting, section, key), value);
+}
+
+int ReadHostProfileDouble(const char* section, const char* key, double* value) {
+    return DoubleValue(ReadValue(msg::ReadProfileSetting, section, key), value);
+}
+
+int ReadHostProfileString(const char* section, const char* key, char* buffer, size_t size) {
+    return CopyValue(ReadValue(msg::ReadProfileSetting, section, key), buffer, size);
+}
+
+int WriteHostSettingInt(const char* section, const char* key, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return WriteValue(section, key, text);
+}
+
+int WriteHostSettingDouble(const char* section, const char* key, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return WriteValue(section, key, text);
+}
+
+int WriteHostSettingString(const char* section, const char* key, const char* value) {
+    return WriteValue(section, key, value);
+}
+
+LRESULT SendHostValue1769(LPARAM value) { return SendHost(msg::HostValue1769, 0, value); }
+LRESULT SendHostValue1770(LPARAM value) { return SendHost(msg::HostValue1770, 0, value); }
+
+void ScaleDimGeometryLengths(DimGeometrySettings* geometry, double factor) {
+    auto* bytes = reinterpret_cast<uint8_t*>(geometry);
+    for (size_t offset : kScaledGeometryOffsets) {
+        double value;
+        std::memcpy(&value, bytes + offset, sizeof value);
+        value *= factor;
+        std::memcpy(bytes + offset, &value, sizeof value);
+    }
+}
+
+int GetDimensionSettings(ElementAttributes* extensionLines, ElementAttributes* dimensionLine,
+                         TextAttributeRecord* text, DimFormatSettings* format, DimGeometrySettings* geometry) {
+    double scale = 0.0;
+    if (!HasDocumentScale(&scale)) return 0;
+    if (!extensionLines || !dimensionLine || !text || !format || !geometry) return 0;
+    SendHost(msg::GetDimFormat, 0, AddressOf(format));
+    SendHost(msg::GetDimGeometry, 0, AddressOf(geometry));
+    DimDrawSettings draw{};
+    SendHost(msg::GetDimDraw, 0, AddressOf(&draw));
+    std::memcpy(extensionLines, &draw.extensionLines, sizeof draw.extensionLines);
+    std::memcpy(dimensionLine, &draw.dimensionLine, sizeof draw.dimensionLine);
+    std::memcpy(text, &draw.text, sizeof draw.text);
+    ScaleDimGeometryLengths(geometry, 1.0 / scale);
+    return 1;
+}
+
+int SetDimensionSettingsWithScale(const ElementAttributes* extensionLines, const ElementAttributes* dimensionLine,
+                                  const TextAttributeRecord* text, const DimFormatSettings* format,
+                                  const DimGeometrySettings* geometry, double scale) {
+    if (!(scale > 0.0)) return 0;
+    if (!extensionLines || !dimensionLine || !text || !format || !geometry) return 0;
+    DimGeometrySettings geometryCopy;
+    std::memcpy(&geometryCopy, geometry, sizeof geometryCopy);
+    ScaleDimGeometryLengths(&geometryCopy, scale);
+    DimDrawSettings draw;
+    std::memcpy(&draw.extensionLines, extensionLines, sizeof draw.extensionLines);
+    std::memcpy(&draw.dimensionLine, dimensionLine, sizeof draw.dimensionLine);
+    std::memcpy(&draw.text, text, sizeof draw.text);
+    DimFormatSettings formatCopy;
+    std::memcpy(&formatCopy, format, sizeof formatCopy);
+    SendHost(msg::SetDimFormat, 0, AddressOf(&formatCopy));
+    SendHost(msg::SetDimGeometry, 0, AddressOf(&geometryCopy));
+    SendHost(msg::SetDimDraw, 0, AddressOf(&draw));
+    return 1;
+}
+
+int SetDimensionSettings(const ElementAttributes* extensionLines, const ElementAttributes* dimensionLine,
+                         const TextAttributeRecord* text, const DimFormatSettings* format,
+                         const DimGeometrySettings* geometry) {
+    double scale = 0.0;
+    if (!HasDocumentScale(&scale)) return 0;
+    return SetDimensionSettingsWithScale(extensionLines, dimensionLine, text, format, geometry, scale);
+}
+
+int GetTextStyleCount() { return static_cast<int>(SendHost(msg::TextStyle, msg::TextStyleCount)); }
+
+LRESULT ReadTextStyle(int index, TextStyleEntry* entry) {
+    if (entry == nullptr || index < 0) return 0;
+    if (index >= GetTextStyleCount()) return 0;
+    return SendHost(msg::TextStyle, static_cast<WPARAM>(index + 1), AddressOf(entry));
+}
+
+int SelectTextStyle(int number) {
+    if (number <= 0 || number > GetTextStyleCount()) return 0;
+    SendHost(msg::TextStyle, msg::TextStyleSelect, number);
+    return 1;
+}
+
+int GetCurrentTextStyle() {
+    LRESULT answer = SendHost(msg::TextStyle, msg::TextStyleCurrent);
+    return answer == -1 ? 0 : static_cast<int>(answer);
+}
+
+int GetDefaultColour(ColourNumber* colour) {
+    if (colour == nullptr) return 0;
+    *colour = static_cast<ColourNumber>(SendHost(msg::DefaultAttribute, 0));
+    return 1;
+}
+
+int GetDefaultLineType(uint8_t* lineType) {
+    if (lineType == nullptr) return 0;
+    *lineType = static_cast<uint8_t>(SendHost(msg::DefaultAttribute, 1));
+    return 1;
+}
+
+int GetDefaultLineWidth(uint8_t* lineWidth) {
+    if (lineWidth == nullptr) return 0;
+    *lineWidth = static_cast<uint8_t>(SendHost(msg::DefaultAttribute, 2));
+    return 1;
+}
+
+int GetSystemColour(int index, int* colour) {
+    static const char* const kKeys[8] = {"DECT1", "DECT2", "RUBBER", "SAMPLE", "BACKGROUND", "FRAME", "GRID1", "GRID2"};
+    if (index < 0 || index > 7) return 0;
+    if (index == 3) {
+        if (colour) *colour = 10;
+        return 1;
+    }
+    return ReadHostProfileInt("SYSTEMCOLOR", kKeys[index], colour);
+}
+
+const char* GetSystemDataPath() {
+    if (dataPathBuilt) return dataPath;
+    char home[MAX_PATH] = "";
+    char data[MAX_PATH] = "";
+    int found = ReadHostSetting("SYSTEM", "HOMEDIR", home, sizeof home);
+    found &= ReadHostSetting("SYSTEM", "SYSDATADIR", data, sizeof data);
+    dataPath[0] = '\0';
+    AppendPath(home);
+    AppendPath("\\");
+    AppendPath(data);
+    AppendPath("\\");
+    // A path built without the host's settings is not kept.
+    dataPathBuilt = found != 0;
+    return dataPath;
+}
+
+void ResetSystemDataPath() {
+    dataPathBuilt = false;
+    dataPath[0] = '\0';
+}
+
+}  // namespace kovren::host
