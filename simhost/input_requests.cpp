@@ -31,6 +31,7 @@ namespace {
 
 constexpr uint16_t kKeyEnd = 1;
 constexpr UINT kDeliverCommandKey = 1587;
+constexpr LONG kHostInstance = 0x00400000;
 constexpr int kWaitsAfterLimit = 100;     // end answers the host gives before it gives up
 constexpr double kApertureDots = 4.0;  // the host's pick aperture
 
@@ -419,6 +420,8 @@ void RegisterInputRequests(Host& host) {
     using namespace input;
     S() = State{};
     host.OnStop([] { S() = State{}; });
+    // The host's module instance, which its sub-bars are created with.
+    SetWindowLongA(host.Window(), GWL_HINSTANCE, kHostInstance);
     subbar::RegisterClasses(host.Window());
     preview::RegisterPreviewRequests(host);
 

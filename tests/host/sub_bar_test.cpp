@@ -104,6 +104,8 @@ TEST_F(SubBarTest, CreationAsksForTheParentAndPassesTheRecord) {
     EXPECT_EQ(+b.creation.option, 256);
     EXPECT_EQ(+b.creation.zero, 0);
     EXPECT_EQ(+b.creation.variant, 0);
+    EXPECT_NE(b.instance, nullptr);  // the host's module instance
+    EXPECT_EQ(reinterpret_cast<LONG>(b.instance), GetWindowLongA(host().Window(), GWL_HINSTANCE));
     EXPECT_EQ(standin::WindowsOfClass("QTBDLG").size(), 1u);
 
     EXPECT_EQ(ShowSubBar(w), 1);
