@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/command_state.h"
 #include "host/messages.h"
 #include "host/request.h"
 
@@ -32,9 +33,6 @@ double CachedAssistDouble(WPARAM which, double& cache) {
 
 double cached104 = 0.0;
 double cached106 = 0.0;
-
-constexpr UINT kConversionFlags = 1773;
-constexpr LRESULT kUserCoordinates = 0x0001;
 
 }  // namespace
 
@@ -81,7 +79,7 @@ LRESULT DrawTemporaryMarker(double x, double y, double angle, int32_t kind) {
 LRESULT SendInputRequest(const InputRequestRecord& record) {
     InputRequestRecord copy;
     std::memcpy(&copy, &record, sizeof copy);
-    if (SendHost(kConversionFlags) & kUserCoordinates) Assist(assist::InputRequestUser, AddressOf(&copy));
+    if (GetConversionFlags() & kUserCoordinates) Assist(assist::InputRequestUser, AddressOf(&copy));
     return Assist(assist::InputRequest, AddressOf(&copy));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/drawing_info.h"
 #include "host/messages.h"
 #include "host/request.h"
 
@@ -63,7 +64,7 @@ int32_t GetInputModeFlags(int item) { return static_cast<int32_t>(GetInputItemPr
 
 void* NewCodeFilterBlock(int count, const uint16_t* codes, const CodeRange* ranges) {
     if (count != 0 && codes == nullptr && ranges == nullptr) return nullptr;
-    auto* block = FromAddress<uint8_t>(SendHost(msg::HostAlloc, 0, static_cast<LPARAM>(CodeFilterBlockSize(count))));
+    auto* block = static_cast<uint8_t*>(HostAlloc(CodeFilterBlockSize(count)));
     if (block == nullptr) return nullptr;
     int16_t stored = static_cast<int16_t>(count);
     std::memcpy(block, &stored, sizeof stored);
@@ -74,7 +75,7 @@ void* NewCodeFilterBlock(int count, const uint16_t* codes, const CodeRange* rang
     return block;
 }
 
-LRESULT FreeCodeFilterBlock(void* block) { return SendHost(msg::HostFree, 0, AddressOf(block)); }
+LRESULT FreeCodeFilterBlock(void* block) { return HostFree(block); }
 
 namespace {
 
