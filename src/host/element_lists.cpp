@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/command_state.h"
 #include "host/drawing_info.h"
 #include "host/input_items.h"
 #include "host/messages.h"
@@ -11,25 +12,8 @@ namespace kovren::host {
 
 namespace {
 
-// Requests of the input items and of coordinate conversion that a search
-// prepares with.
-constexpr UINT kConversionFlags = 1773;
-constexpr UINT kConvertPoint = 2195;
+// The window's direction goes to the host with the search's own flags.
 constexpr UINT kConvertDirection = 2196;
-constexpr UINT kConvertLength = 2197;
-constexpr uint32_t kToWorld = 0x8000;
-
-#pragma pack(push, 1)
-struct ConversionPoint {
-    double x;
-    double y;
-    uint16_t layerGroup;
-};
-struct LengthRecord {
-    int32_t layerGroup;
-    double* length;
-};
-#pragma pack(pop)
 
 const uint8_t* ListBytes(ElementList list) {
     return reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(list));
@@ -51,21 +35,16 @@ int CopySearchItemBlock(void* out) {
 int SearchMode() { return static_cast<int>(GetInputSearchMode()); }
 
 // The conversion flags with bit 15 set when a conversion applies, else 0.
-uint32_t SearchConversion() {
-    uint32_t flags = static_cast<uint32_t>(SendHost(kConversionFlags));
-    if ((flags & 3u) == 0) return 0;
-    return (flags & 0xFFFFu) | kToWorld;
+int SearchConversion() {
+    int flags = GetConversionFlags();
+    if (!ConversionActive(flags)) return 0;
+    return (flags & 0xFFFF) | static_cast<int>(kConvertToWorld);
 }
 
-void ConvertSearchPoint(uint32_t conversion, Point2D& point) {
-    ConversionPoint record{point.x, point.y, 0};
-    SendHost(kConvertPoint, conversion, AddressOf(&record));
-    point.x = record.x;
-    point.y = record.y;
-}
+void ConvertSearchPoint(int conversion, Point2D& point) { ConvertPointToWorld(conversion, 0, &point); }
 
-void ConvertSearchDirection(uint32_t conversion, Point2D& direction) {
-    SendHost(kConvertDirection, conversion, AddressOf(&direction));
+void ConvertSearchDirection(int conversion, Point2D& direction) {
+    SendHost(kConvertDirection, static_cast<WPARAM>(conversion), AddressOf(&direction));
 }
 
 // Step 6 of every window-like search: hand the lists out, or free them.
@@ -105,7 +84,7 @@ int WindowSearch(const ElementList* list, bool writeTwoLists, Point2D corner1, P
         record.twoLists = 1;
     else if (writeTwoLists)
         record.twoLists = 0;
-    uint32_t conversion = SearchConversion();
+    int conversion = SearchConversion();
     if (conversion != 0) {
         ConvertSearchPoint(conversion, corner1);
         ConvertSearchPoint(conversion, corner2);
@@ -243,7 +222,7 @@ int SearchElementAtPoint(Point2D point, ElementHandle* found) {
     std::memset(&record, 0, sizeof record);
     record.shape = 2;
     record.one = 1;
-    uint32_t conversion = SearchConversion();
+    int conversion = SearchConversion();
     if (conversion != 0) ConvertSearchPoint(conversion, point);
     record.point = point;
     std::memcpy(record.tail, block + 50, kSearchTailBytes);
@@ -263,7 +242,7 @@ int PreparePolygonSearch(Point2D* points, uint16_t count, PolygonSearchRecord& r
     std::memset(&record, 0, sizeof record);
     record.shape = static_cast<uint8_t>(mode & 3);
     record.twoLists = mode == kTwoListSearchMode ? 1 : block[1];
-    uint32_t conversion = SearchConversion();
+    int conversion = SearchConversion();
     if (conversion != 0 && points != nullptr)
         for (uint16_t i = 0; i < count; ++i) ConvertSearchPoint(conversion, points[i]);
     record.points = points;
@@ -321,11 +300,10 @@ int SearchElementsInCircle(Point2D centre, double radius, ElementList* first, El
     std::memset(&record, 0, sizeof record);
     record.shape = static_cast<uint8_t>(mode & 3);
     record.twoLists = mode == kTwoListSearchMode ? 1 : 0;
-    uint32_t conversion = SearchConversion();
+    int conversion = SearchConversion();
     if (conversion != 0) {
         ConvertSearchPoint(conversion, centre);
-        LengthRecord length{0, &radius};
-        SendHost(kConvertLength, 0x8002, AddressOf(&length));
+        ConvertLengthToReal(0, &radius);
     }
     record.centre = centre;
     record.radius = radius;
