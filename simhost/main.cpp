@@ -5,22 +5,45 @@
 #include <string>
 
 #include "host/run_frame.h"
+#include "simhost/drawing_file.h"
+#include "simhost/host.h"
 #include "simhost/scenario.h"
+#include "simhost/svg.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: simhost run SCENARIO [--requests FILE]\n");
+    std::fprintf(stderr,
+                 "usage: simhost run SCENARIO [--requests FILE] [--save DRAWING.json] [--svg PICTURE.svg]\n"
+                 "       simhost render DRAWING.json -o PICTURE.svg\n");
     return 2;
+}
+
+// The drawing after a run, as a file and as a picture.
+bool WriteOutputs(const std::string& savePath, const std::string& svgPath) {
+    std::string error;
+    if (!savePath.empty()) {
+        if (!simhost::SaveDrawingFile(savePath, error)) return std::fprintf(stderr, "simhost: %s\n", error.c_str()), false;
+        std::printf("drawing %s\n", savePath.c_str());
+    }
+    if (!svgPath.empty()) {
+        if (!simhost::WriteDrawingSvg(svgPath, error)) return std::fprintf(stderr, "simhost: %s\n", error.c_str()), false;
+        std::printf("picture %s\n", svgPath.c_str());
+    }
+    return true;
 }
 
 int Run(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string scenarioPath = argv[2];
-    std::string requestsPath;
+    std::string requestsPath, savePath, svgPath;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--requests") == 0 && i + 1 < argc) {
             requestsPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) {
+            savePath = argv[++i];
+        } else if (std::strcmp(argv[i], "--svg") == 0 && i + 1 < argc) {
+            svgPath = argv[++i];
         } else {
             return Usage();
         }
@@ -34,7 +57,13 @@ int Run(int argc, char** argv) {
             std::fprintf(stderr, "simhost: %s\n", error.message.c_str());
         return 1;
     }
-    simhost::RunResult r = simhost::RunScenario(scenario, &StartExtrCmd);
+    bool written = true;
+    simhost::RunResult r =
+        simhost::RunScenario(scenario, &StartExtrCmd, [&] { written = WriteOutputs(savePath, svgPath); });
+    if (!r.setupError.empty()) {
+        std::fprintf(stderr, "simhost: %s\n", r.setupError.c_str());
+        return 1;
+    }
     std::printf("result %d\n", r.result);
     std::printf("requests %zu\n", r.requests.size());
     std::printf("live host blocks %zu\n", r.liveLibraryBlocks);
@@ -48,12 +77,31 @@ int Run(int argc, char** argv) {
         }
         std::printf("request log %s\n", requestsPath.c_str());
     }
-    return 0;
+    return written ? 0 : 1;
+}
+
+// A drawing file drawn as a picture, through a host that holds it.
+int Render(int argc, char** argv) {
+    if (argc != 5 || std::strcmp(argv[3], "-o") != 0) return Usage();
+    simhost::Host& host = simhost::Host::Get();
+    host.Start(simhost::Setup{});
+    simhost::DrawingError error;
+    bool ok = simhost::LoadDrawingFile(argv[2], error);
+    std::string why;
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], error.Text().c_str());
+    } else if (!simhost::WriteDrawingSvg(argv[4], why)) {
+        std::fprintf(stderr, "simhost: %s\n", why.c_str());
+        ok = false;
+    }
+    host.Stop();
+    return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return Run(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "render") == 0) return Render(argc, argv);
     return Usage();
 }

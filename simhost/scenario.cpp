@@ -1,10 +1,15 @@
 #include "simhost/scenario.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "simhost/drawing_file.h"
+#include "simhost/settings_store.h"
 
 namespace simhost {
 
@@ -59,8 +64,65 @@ bool ToFlag(const std::string& text, bool& out) {
     return false;
 }
 
+// The content of a data file: "\\n", "\\t", "\\\\" and "\\xHH" stand for a line
+// break, a tab, a backslash and any byte.
+bool Unescape(const std::string& text, std::string& out, std::string& why) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        char c = i + 1 < text.size() ? text[++i] : 0;
+        if (c == 'n') {
+            out += '\n';
+        } else if (c == 't') {
+            out += '\t';
+        } else if (c == '\\') {
+            out += '\\';
+        } else if (c == 'x' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            why = "datafile content knows only the escapes \\n, \\t, \\\\ and \\xHH";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A data file's name stays inside the data directory: relative, without
+// "..", ".", empty parts or backslashes.
+bool IsSafeDataName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
+        return false;
+    std::istringstream parts(name);
+    std::string part;
+    size_t count = 0;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == "." || part == "..") return false;
+        ++count;
+    }
+    return count > 0 && name.back() != '/';
+}
+
+bool ReadDrawing(const std::string& name, const std::string& folder, Scenario& s, std::string& why) {
+    std::filesystem::path path(name);
+    if (path.is_relative() && !folder.empty()) path = std::filesystem::path(folder) / path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return why = "cannot read drawing " + path.string(), false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    DrawingError error;
+    if (!CheckDrawingText(text.str(), error)) return why = "drawing " + path.string() + ": " + error.Text(), false;
+    s.drawingPath = path.string();
+    s.drawingText = text.str();
+    return true;
+}
+
 // One line into the scenario; false with the reason when it is not valid.
-bool Apply(const std::vector<std::string>& w, Scenario& s, std::string& why) {
+bool Apply(const std::vector<std::string>& w, Scenario& s, std::string& why, const std::string& folder) {
     const std::string& verb = w[0];
     auto need = [&](size_t n) {
         if (w.size() == n + 1) return true;
@@ -135,6 +197,21 @@ bool Apply(const std::vector<std::string>& w, Scenario& s, std::string& why) {
             if (!ToInt(w[1], i) || i < 1) return why = "fail-alloc takes a count from 1, or all", false;
             s.failAllocations.push_back(static_cast<int>(i));
         }
+    } else if (verb == "drawing") {
+        if (!need(1)) return false;
+        if (!s.drawingPath.empty()) return why = "only one drawing", false;
+        return ReadDrawing(w[1], folder, s, why);
+    } else if (verb == "setting" || verb == "setting2") {
+        if (!need(3)) return false;
+        if (w[1].empty() || w[2].empty()) return why = "setting takes SECTION KEY VALUE", false;
+        s.settings.push_back(SettingLine{verb == "setting" ? 1 : 2, w[1], w[2], w[3]});
+    } else if (verb == "datafile") {
+        if (!need(2)) return false;
+        if (!IsSafeDataName(w[1]))
+            return why = "datafile name must be a relative path inside the data directory (no '..')", false;
+        DataFile file{w[1], ""};
+        if (!Unescape(w[2], file.content, why)) return false;
+        s.dataFiles.push_back(file);
     } else if (EventLine e = ParseEventLine(w, 0, s.input, why); e != EventLine::NotMine) {
         return e == EventLine::Parsed;
     } else {
@@ -146,7 +223,7 @@ bool Apply(const std::vector<std::string>& w, Scenario& s, std::string& why) {
 
 }  // namespace
 
-bool ParseScenario(const std::string& text, Scenario& out, ParseError& error) {
+bool ParseScenario(const std::string& text, Scenario& out, ParseError& error, const std::string& folder) {
     Scenario s;
     std::istringstream in(text);
     std::string line;
@@ -155,7 +232,7 @@ bool ParseScenario(const std::string& text, Scenario& out, ParseError& error) {
     while (std::getline(in, line)) {
         ++number;
         std::string why;
-        if (!Words(line, words, why) || (!words.empty() && !Apply(words, s, why))) {
+        if (!Words(line, words, why) || (!words.empty() && !Apply(words, s, why, folder))) {
             error = ParseError{number, why};
             return false;
         }
@@ -174,23 +251,55 @@ bool LoadScenarioFile(const std::string& path, Scenario& out, ParseError& error)
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseScenario(text.str(), out, error);
+    return ParseScenario(text.str(), out, error, std::filesystem::path(path).parent_path().string());
 }
 
-RunResult RunScenario(const Scenario& scenario, EntryPoint entry) {
+namespace {
+
+// The drawing, the settings and the data files of the scenario; false with
+// the reason when the host cannot take them.
+bool SetUpHost(const Scenario& scenario, std::string& why) {
+    if (!scenario.drawingText.empty()) {
+        DrawingError error;
+        if (!LoadDrawingText(scenario.drawingText, error))
+            return why = "drawing " + scenario.drawingPath + ": " + error.Text(), false;
+    }
+    for (const SettingLine& line : scenario.settings)
+        SettingsStore::Get().Set(line.store == 1 ? Store::First : Store::Second, line.section, line.key, line.value);
+    const std::filesystem::path folder(SettingsStore::Get().DataDirectory());
+    for (const DataFile& file : scenario.dataFiles) {
+        std::filesystem::path path = folder / file.name;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary);
+        out << file.content;
+        out.close();
+        if (!out) return why = "cannot write data file " + path.string(), false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RunResult RunScenario(const Scenario& scenario, EntryPoint entry, const std::function<void()>& afterRun) {
     Host& host = Host::Get();
     host.Start(scenario.setup);
+    RunResult r;
+    if (!SetUpHost(scenario, r.setupError)) {
+        host.Stop();
+        return r;
+    }
     for (const FailSpec& f : scenario.failRequests) host.FailRequest(f.message, f.k);
     for (int k : scenario.failAllocations) host.FailAllocation(k);
     host.FailAllAllocations(scenario.failAllAllocations);
     PlayScenarioInput(scenario.input);
 
     const std::string data = scenario.setup.commandData.value_or("");
-    RunResult r;
     r.result = entry(host.Window(), scenario.setup.commandData ? data.c_str() : nullptr);
     r.requests = host.Log();
     r.liveLibraryBlocks = host.LiveLibraryBlocks();
     r.unanswered.assign(host.Unanswered().begin(), host.Unanswered().end());
+    if (afterRun) afterRun();
     host.Stop();
     return r;
 }
