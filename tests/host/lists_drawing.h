@@ -5,8 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#include <algorithm>
+#include <vector>
+
+#include "host/element_lists.h"
 #include "host/element_records.h"
 #include "simhost/drawing_model.h"
+#include "simhost/host.h"
 
 namespace lists_test {
 
@@ -75,5 +80,22 @@ private:
         return simhost::DrawingModel::Get().Insert(&r);
     }
 };
+
+// The elements of a list in order (the list stays the caller's).
+inline std::vector<ElementHandle> ReadList(ElementList list) {
+    std::vector<ElementHandle> out;
+    if (!BeginElementListRead(list)) return out;
+    for (ElementHandle e = NextListElement(list); e != 0 && e != kListNotBeingRead; e = NextListElement(list))
+        out.push_back(e);
+    EndElementListRead(list);
+    return out;
+}
+
+// How often the host was sent the message since its log was cleared.
+inline size_t CountSent(UINT message) {
+    const auto& log = simhost::Host::Get().Log();
+    return static_cast<size_t>(
+        std::count_if(log.begin(), log.end(), [&](const simhost::Request& r) { return r.message == message; }));
+}
 
 }  // namespace lists_test

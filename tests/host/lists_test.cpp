@@ -23,14 +23,7 @@ protected:
         SetInputSearchMode(mode);
         host().ClearLog();
     }
-    static std::vector<ElementHandle> Read(ElementList list) {
-        std::vector<ElementHandle> out;
-        if (!BeginElementListRead(list)) return out;
-        for (ElementHandle e = NextListElement(list); e != 0 && e != kListNotBeingRead; e = NextListElement(list))
-            out.push_back(e);
-        EndElementListRead(list);
-        return out;
-    }
+    static std::vector<ElementHandle> Read(ElementList list) { return lists_test::ReadList(list); }
     Drawing d;
 };
 
@@ -246,9 +239,8 @@ TEST_F(ListsTest, SearchRecordAndConversion) {
     });
     ElementList first = 5, second = 6;
     EXPECT_EQ(SearchElementsInWindow({1, 2}, {3, 4}, &first, &second), 0);
-    std::vector<UINT> got = messages();
-    EXPECT_EQ(std::count(got.begin(), got.end(), 2195u), 0);
-    EXPECT_EQ(std::count(got.begin(), got.end(), 2196u), 0);
+    EXPECT_EQ(lists_test::CountSent(2195), 0u);
+    EXPECT_EQ(lists_test::CountSent(2196), 0u);
     Point2D c1 = record.corner1, c2 = record.corner2, dir = record.direction;
     EXPECT_EQ(record.shape, 2);
     EXPECT_EQ(record.twoLists, 0);
