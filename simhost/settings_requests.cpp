@@ -464,6 +464,12 @@ void RegisterNamedDataRequests(Host& host) {
 }  // namespace
 
 void RegisterSettingsRequests(Host& host) {
+    // The system's plain window class, for the library's invisible owners.
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = &DefWindowProcA;
+    plain.lpszClassName = "static";
+    RegisterClassA(&plain);
+
     SettingsStore::Get().Reset(host.State());
     host.OnStop([] { SettingsStore::Get().Drop(); });
 

@@ -214,6 +214,48 @@ int GetSystemColour(int index, int* colour) {
     return ReadHostProfileInt("SYSTEMCOLOR", kKeys[index], colour);
 }
 
+UINT ShowPopupMenu(const PopupMenuEntry* table, int count) {
+    if (table == nullptr || count <= 0) return 0;
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongA(HostWindow(), GWL_HINSTANCE));
+    HWND owner = CreateWindowExA(0, "static", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, HostWindow(), nullptr,
+                                 instance, nullptr);
+    if (owner == nullptr) return 0;
+
+    HMENU top = CreatePopupMenu();
+    constexpr int kMaxDepth = 32;
+    HMENU open[kMaxDepth];
+    int depth = 0;
+    open[0] = top;
+    for (int i = 0; i < count; ++i) {
+        const PopupMenuEntry& entry = table[i];
+        if (entry.text == nullptr && depth > 0) {
+            --depth;  // closes the submenu
+            continue;
+        }
+        if ((entry.flags & MF_POPUP) != 0 && depth + 1 < kMaxDepth) {
+            HMENU sub = CreatePopupMenu();
+            AppendMenuA(open[depth], entry.flags, reinterpret_cast<UINT_PTR>(sub), entry.text);
+            open[++depth] = sub;
+            continue;
+        }
+        AppendMenuA(open[depth], entry.flags & ~static_cast<uint32_t>(MF_POPUP), entry.id, entry.text);
+    }
+
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    TrackPopupMenu(top, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
+    UINT result = 0;
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_COMMAND && message.hwnd == owner) result = static_cast<UINT>(message.wParam);
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    DestroyMenu(top);
+    DestroyWindow(owner);
+    return result;
+}
+
 const char* GetSystemDataPath() {
     if (dataPathBuilt) return dataPath;
     char home[MAX_PATH] = "";

@@ -61,6 +61,18 @@ int GetDefaultColour(ColourNumber* colour);
 int GetDefaultLineType(uint8_t* lineType);
 int GetDefaultLineWidth(uint8_t* lineWidth);
 
+// A popup menu at the cursor; entries with MF_POPUP open a submenu that a
+// null text closes. The chosen command id, 0 for none.
+#pragma pack(push, 1)
+struct PopupMenuEntry {
+    const char* text;
+    uint32_t id;
+    uint32_t flags;
+};
+#pragma pack(pop)
+static_assert(sizeof(PopupMenuEntry) == 12);
+UINT ShowPopupMenu(const PopupMenuEntry* table, int count);
+
 // Screen colours 0-7 of section "SYSTEMCOLOR".
 int GetSystemColour(int index, int* colour);
 

@@ -166,6 +166,83 @@ struct CREATESTRUCTA {
 #define WS_CLIPSIBLINGS 0x04000000L
 #define WS_CLIPCHILDREN 0x02000000L
 
+// Resources, dialogs and fonts (platform/resources.cpp).
+typedef int INT_PTR;
+typedef short SHORT;
+typedef char16_t WCHAR;  // UTF-16, as on Windows
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+typedef BOOL* LPBOOL;
+struct HRSRC__;
+typedef HRSRC__* HRSRC;
+typedef void* HGLOBAL;
+typedef void* HGDIOBJ;
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define IS_INTRESOURCE(r) ((reinterpret_cast<ULONG_PTR>(r) >> 16) == 0)
+#define RT_DIALOG MAKEINTRESOURCEA(5)
+#define RT_STRING MAKEINTRESOURCEA(6)
+#define MAKELANGID(p, s) (static_cast<WORD>((static_cast<WORD>(s) << 10) | static_cast<WORD>(p)))
+#define PRIMARYLANGID(l) (static_cast<WORD>(static_cast<WORD>(l) & 0x3ff))
+#define SUBLANGID(l) (static_cast<WORD>(static_cast<WORD>(l) >> 10))
+#define LANG_NEUTRAL 0x00
+#define SUBLANG_NEUTRAL 0x00
+#define CP_ACP 0
+#define WC_COMPOSITECHECK 0x00000200
+#define MAKEWPARAM(l, h) \
+    (static_cast<WPARAM>(static_cast<WORD>(l)) | (static_cast<WPARAM>(static_cast<WORD>(h)) << 16))
+
+#define WM_INITDIALOG 0x0110
+#define BN_CLICKED 0
+#define DS_SETFONT 0x40L
+
+#pragma pack(push, 2)
+struct DLGTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;
+    SHORT x;
+    SHORT y;
+    SHORT cx;
+    SHORT cy;
+};
+struct DLGITEMTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    SHORT x;
+    SHORT y;
+    SHORT cx;
+    SHORT cy;
+    WORD id;
+};
+#pragma pack(pop)
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
+
+#define SYSTEM_FONT 13
+#define LF_FACESIZE 32
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define SHIFTJIS_CHARSET 128
+#define HANGUL_CHARSET 129
+#define GB2312_CHARSET 134
+struct LOGFONTA {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    CHAR lfFaceName[LF_FACESIZE];
+};
+
 extern "C" {
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -197,6 +274,16 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL WINAPI FreeLibrary(HMODULE module);
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
+// Popup menus (platform/menus.cpp).
+#define MF_STRING 0x0000
+#define MF_POPUP 0x0010
+#define TPM_RIGHTBUTTON 0x0002
+HMENU WINAPI CreatePopupMenu();
+BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+BOOL WINAPI DestroyMenu(HMENU menu);
+BOOL WINAPI TranslateMessage(const MSG* msg);
+
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL WINAPI MessageBeep(UINT type);
 
@@ -218,8 +305,44 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallbac
                                       LPCSTR fileName);
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT fallback, LPCSTR fileName);
 BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+// Resources, dialogs and fonts (platform/resources.cpp). A dialog runs
+// without a screen: the simulated host plays its user.
+HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+HRSRC WINAPI FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language);
+HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
+LPVOID WINAPI LockResource(HGLOBAL data);
+DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
+int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, LPSTR out, int size,
+                               LPCSTR defaultChar, LPBOOL usedDefault);
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
+                                       DLGPROC procedure, LPARAM initParam);
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
+                                       DLGPROC procedure, LPARAM initParam);
+BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
+HGDIOBJ WINAPI GetStockObject(int object);
+int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out);
 // Milliseconds since the platform started (platform/profile.cpp).
 DWORD WINAPI GetTickCount(void);
 }
+
+// The MFC application object of a dynamic library, as much as the library
+// uses (platform/resources.cpp): the module's start-up sets the instance
+// handle of its module state and runs InitInstance.
+class CWinApp {
+public:
+    explicit CWinApp(LPCSTR appName = nullptr);
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+    virtual ~CWinApp();
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+
+    LPCSTR m_pszAppName;
+    HINSTANCE m_hInstance;
+};
+CWinApp* AfxGetApp();
+HINSTANCE AfxGetInstanceHandle();
 
 #endif

@@ -6,6 +6,8 @@
 
 #include "host/messages.h"
 #include "host_fixture.h"
+#include "platform/menus.h"
+#include "platform/standin.h"
 #include "simhost/settings_store.h"
 
 namespace {
@@ -183,6 +185,35 @@ TEST_F(SettingsHostSettingsTest, DefaultAttributes) {
     EXPECT_EQ(type, 4);
     EXPECT_EQ(width, 2);
     EXPECT_EQ(GetDefaultColour(nullptr), 0);
+}
+
+TEST_F(SettingsHostSettingsTest, PopupMenuWithSubmenus) {
+    std::vector<standin::MenuEntry> seen;
+    standin::SetMenuChooser([&](const std::vector<standin::MenuEntry>& entries) {
+        seen = entries;
+        return UINT(42);
+    });
+    const PopupMenuEntry table[] = {
+        {"Open", 1, 0},    {"More", 0, MF_POPUP}, {"Inner", 2, 0}, {nullptr, 0, 0},
+        {"After", 3, 0},   {"Tail", 0, MF_POPUP}, {"T1", 4, 0},    {"T2", 42, 0},
+    };
+    int windows = standin::LiveWindowCount();
+    EXPECT_EQ(ShowPopupMenu(table, 8), 42u);
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[1].text, "More");
+    EXPECT_EQ(seen[2].depth, 1);
+    EXPECT_EQ(seen[3].text, "After");
+    EXPECT_EQ(seen[3].depth, 0);
+    // The last submenu is never closed: it takes every remaining entry.
+    EXPECT_EQ(seen[5].depth, 1);
+    EXPECT_EQ(seen[6].depth, 1);
+    EXPECT_EQ(seen[6].id, 42u);
+    EXPECT_EQ(standin::LiveMenuCount(), 0);
+    EXPECT_EQ(standin::LiveWindowCount(), windows);
+
+    standin::SetMenuChooser(nullptr);
+    EXPECT_EQ(ShowPopupMenu(table, 8), 0u);
+    EXPECT_EQ(ShowPopupMenu(table, 0), 0u);
 }
 
 }  // namespace
