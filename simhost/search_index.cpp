@@ -657,6 +657,7 @@ void Sync() {
     if (!log.empty()) s.lastRequest = log.back();
 
     const std::vector<ElementHandle>& order = model.Order();
+    if (order.size() < s.seen) retake = true;  // the drawing went past the hooks
     if (retake) {
         std::unordered_map<uint32_t, uint64_t> places = std::move(s.seq);
         s.index.Clear();

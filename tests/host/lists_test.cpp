@@ -327,4 +327,20 @@ TEST_F(ListsTest, TheIndexFollowsTheDrawing) {
     FreeElementList(first);
 }
 
+TEST_F(ListsTest, RefusedRequestsLeaveNothingBehind) {
+    d.Line(1, 1, 2, 2);
+    SearchMode(2);
+    host().FailRequest(msg::NewList, 1);
+    EXPECT_EQ(NewElementList(), 0u);
+    // A search the host does not answer, or whose item has no block.
+    ElementList first = 7, second = 8;
+    host().FailRequest(msg::SearchWindow, 1);
+    EXPECT_EQ(SearchElementsInWindow({0, 0}, {3, 3}, &first, &second), 0);
+    host().FailRequest(msg::GetInputProperty, 1);
+    EXPECT_EQ(SearchElementsInWindow({0, 0}, {3, 3}, &first, &second), 0);
+    EXPECT_EQ(first, 7u);
+    EXPECT_EQ(second, 8u);
+    EXPECT_EQ(simhost::LiveHostLists(), 0u);
+}
+
 }  // namespace
