@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "curves/ellipse_fitted_arcs.h"
 #include "curves/ellipse_four_arcs.h"
 #include "curves/line_intersections.h"
 #include "curves/spline_evaluation.h"
@@ -297,6 +298,14 @@ int EllipticArcToArcRecords(const EllipticArcRecord* e, ArcRecord* arcs) {
     arcs[last].attributes.endEnd = clockwise ? e->attributes.startEnd : e->attributes.endEnd;
     if (n == 1) arcs[0].attributes.endEnd = e->attributes.endEnd;
     return n;
+}
+
+int ApproximateEllipseRecordByArcs(const EllipseRecord* e, int32_t n, ArcRecord* arcs) {
+    return curves::ApproximateEllipseByArcs(e, n, arcs);
+}
+
+int ApproximateEllipticArcRecordByArcs(const EllipticArcRecord* e, int32_t n, ArcRecord* arcs) {
+    return curves::ApproximateEllipticArcByArcs(e, n, arcs);
 }
 
 }  // namespace kovren::geometry

@@ -2,6 +2,8 @@
 // points, points in a direction and point sequences along ellipses.
 #pragma once
 
+#include <cstdint>
+
 #include "geometry/point.h"
 #include "host/element_records.h"
 
@@ -46,5 +48,9 @@ int EllipticArcPointsByParameter(const EllipticArcRecord* e, int n, Point2D* out
 // terminators at its ends); 0 when no approximation exists.
 int EllipseToArcRecords(const EllipseRecord* e, ArcRecord* arcs);
 int EllipticArcToArcRecords(const EllipticArcRecord* e, ArcRecord* arcs);
+
+// n arcs through fitted points of the ellipse or elliptic arc; 0 for n < 2.
+int ApproximateEllipseRecordByArcs(const EllipseRecord* e, int32_t n, ArcRecord* arcs);
+int ApproximateEllipticArcRecordByArcs(const EllipticArcRecord* e, int32_t n, ArcRecord* arcs);
 
 }  // namespace kovren::geometry
