@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "host/input_assist.h"
+#include "host/input_events.h"
+#include "host/messages.h"
+#include "host/request.h"
+#include "host/sub_bar.h"
 #include "platform/win32.h"
+#include "simhost/input_requests.h"
+#include "simhost/preview.h"
 #include "simhost/scenario.h"
 
 namespace {
@@ -173,6 +181,66 @@ TEST(ScenarioEvents, AnswersGoToTheNextMessageBoxes) {
     EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDNO);
     EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDYES);  // used up: the first button
     simhost::Host::Get().Stop();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kovren::host;
+
+std::vector<InputEvent> seen;
+std::vector<double> bandX;
+
+int32_t CALLBACK Band(uint32_t, uint32_t xLow, uint32_t xHigh, uint32_t, uint32_t) {
+    uint32_t halves[2] = {xLow, xHigh};
+    double x;
+    std::memcpy(&x, halves, sizeof x);
+    bandX.push_back(x);
+    return 0;
+}
+
+// A small command: a sub-bar with one check box, a rubber band, and a loop
+// that waits until the end key.
+int WINAPI MiniCommand(HWND hostWindow, const char*) {
+    SetHostWindow(hostWindow);
+    HWND bar = CreateSubBar(3, "title", "QTB_KVR", 256);
+    AddSubBarCheckBox(bar, 6, "check");
+    ShowSubBar(bar);
+    InstallInputCallback(nullptr, kRubberBandCallbackFlags, &Band);
+    for (;;) {
+        InputEvent e;
+        WaitForInput(&e);
+        seen.push_back(e);
+        if (e.kind == kEventCommandKey && e.key.key == 1) break;
+        if (e.kind == kEventSubBarItem && seen.size() == 1) PostSubBarItemEvent(bar, 6);  // read it again
+    }
+    RemoveInputCallback();
+    DestroySubBar(bar);
+    return 0;
+}
+
+TEST(ScenarioEvents, AWholeSessionAgainstTheLibrary) {
+    seen.clear();
+    bandX.clear();
+    simhost::Scenario s = Parse("command 4260\nmove 1 2\ncheck 6 on\nmove 3 4\nmove 5 6\npoint 7 8\n");
+    simhost::RunResult r = simhost::RunScenario(s, &MiniCommand);
+    EXPECT_EQ(r.result, 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(+seen[0].kind, kEventSubBarItem);
+    EXPECT_EQ(+seen[0].item.value.state, 1);
+    EXPECT_EQ(+seen[1].kind, kEventSubBarItem);  // the posted one comes before the next line
+    EXPECT_EQ(+seen[1].item.controlId, 6);
+    EXPECT_EQ(+seen[2].kind, kEventPoint);
+    EXPECT_EQ(+seen[2].point.point.x, 7.0);
+    EXPECT_EQ(+seen[3].key.key, 1);  // nothing left: the end
+    EXPECT_EQ(bandX, (std::vector<double>{1, 3, 5}));
+    // The request log shows the order: sub-bar, callback, waits, the posted event.
+    std::vector<UINT> got;
+    for (const simhost::Request& q : r.requests) got.push_back(q.message);
+    EXPECT_EQ(got, (std::vector<UINT>{msg::SubBarParent, msg::InputAssist, msg::WaitForInput, msg::WaitForInput,
+                                      msg::SubBarItemEvent, msg::WaitForInput, msg::WaitForInput,
+                                      msg::RemoveInputCallback}));
 }
 
 }  // namespace
