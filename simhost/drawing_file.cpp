@@ -292,7 +292,7 @@ Json WriteScalar(Kind kind, const uint8_t* p) {
     // A point record: its flag word only when set.
     PointRecord r = Load<PointRecord>(p);
     Json a = Json::array({WriteDouble(r.point.x), WriteDouble(r.point.y)});
-    if (r.flags != 0) a.push_back(r.flags);
+    if (r.flags != 0) a.push_back(static_cast<uint16_t>(r.flags));
     return a;
 }
 
@@ -955,7 +955,7 @@ std::string SaveDrawingText() {
     WriteFields(reinterpret_cast<const uint8_t*>(&state.info), kDrawingFields, root);
 
     Json layers = Json::object();
-    if (state.layers.currentLayer != 0) layers["current"] = state.layers.currentLayer;
+    if (state.layers.currentLayer != 0) layers["current"] = static_cast<uint16_t>(state.layers.currentLayer);
     Json groups = Json::array();
     for (int g = 0; g < kLayerGroupCount; ++g) {
         uint16_t visible = state.layers.visibility[g];
