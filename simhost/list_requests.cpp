@@ -58,10 +58,15 @@ bool ReadPair(LPARAM lParam, ElementListPair& pair) {
     return true;
 }
 
+// Read handle -> list.
+std::unordered_map<uint32_t, uint32_t>& Readers() {
+    static std::unordered_map<uint32_t, uint32_t> readers;
+    return readers;
+}
+
 ListData* ListOfReader(LPARAM reader) {
-    for (auto& [address, data] : Lists())
-        if (Address(data.reader) == static_cast<uint32_t>(reader)) return &data;
-    return nullptr;
+    auto it = Readers().find(static_cast<uint32_t>(reader));
+    return it == Readers().end() ? nullptr : Find(it->second);
 }
 
 }  // namespace
@@ -79,6 +84,7 @@ uint32_t NewHostList(uint32_t document) {
     *structure = ListStructure{kListMarker, document, 0, Address(reader), kovren::host::kListIdle};
     *reader = ListReader{list, 0};
     Lists()[list] = ListData{structure, reader, {}, {}};
+    Readers()[Address(reader)] = list;
     return list;
 }
 
@@ -118,6 +124,7 @@ bool FreeHostList(uint32_t list) {
     data->structure->marker = 0;
     data->structure->readState = kListFreed;
     data->reader->list = 0;
+    Readers().erase(Address(data->reader));
     Lists().erase(list);
     return true;
 }
@@ -130,7 +137,11 @@ void RegisterPropertyRequests(Host& host);
 
 void RegisterListRequests(Host& host) {
     Lists().clear();
-    host.OnStop([] { Lists().clear(); });
+    Readers().clear();
+    host.OnStop([] {
+        Lists().clear();
+        Readers().clear();
+    });
 
     host.On(msg::NewList, [&host](WPARAM, LPARAM document) {
         if (!host.State().hasDocument || document == 0) return LRESULT(0);
