@@ -133,6 +133,10 @@ LRESULT SendStateRecordRequest1917(const int32_t words[6]) {
     return SendHost(1917, 0, AddressOf(record));
 }
 
+BOOL MoveHostWindow(HWND window, int x, int y) {
+    return SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 int ConvertPointToWorld(int flags, LayerCode code, Point2D* point) {
     return ConvertPoint((static_cast<WPARAM>(flags) & 0x7FFF) + kConvertToWorld, flags, code, point);
 }

@@ -55,6 +55,9 @@ LRESULT SendStateRequest(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 LRESULT SendStatePairRequest1909(WPARAM wParam, int32_t first, int32_t second);
 LRESULT SendStateRecordRequest1917(const int32_t words[6]);
 
+// Moves a window to (x, y) of its parent, keeping its size and z-order.
+BOOL MoveHostWindow(HWND window, int x, int y);
+
 // Conversions; each returns 1 on success and leaves its value as it was
 // on failure.
 int ConvertPointToWorld(int flags, LayerCode code, Point2D* point);

@@ -64,18 +64,29 @@ int ReadDrawingInfo(DrawingInfoBlock* buffer) { return SendForCurrentDocument(ms
 
 int WriteDrawingInfo(const DrawingInfoBlock* block) { return SendForCurrentDocument(msg::WriteDrawingInfo, block); }
 
+namespace {
+
+// The scale in a document's block; 1.0 when the host gives no block.
+double ScaleOfDocument(Document document) {
+    static DrawingInfoBlock block;
+    std::memset(&block, 0, sizeof block);
+    if (SendDocumentRequest(msg::ReadDrawingInfo, document, &block) == 0) return 1.0;
+    return block.drawingScale;
+}
+
+}  // namespace
+
 double GetDrawingScale() {
     if (GetCurrentDocument() == 0) return 1.0;
-    DrawingInfoBlock block{};
-    if (!ReadDrawingInfo(&block)) return 1.0;
-    return block.drawingScale;
+    // As ReadDrawingInfo, which asks for the document again.
+    Document document = GetCurrentDocument();
+    if (document == 0) return 1.0;
+    return ScaleOfDocument(document);
 }
 
 double GetDocumentDrawingScale(Document document) {
     if (document == 0) return GetDrawingScale();
-    DrawingInfoBlock block{};
-    SendDocumentRequest(msg::ReadDrawingInfo, document, &block);
-    return block.drawingScale;
+    return ScaleOfDocument(document);
 }
 
 int ReadDrawingTolerances(DrawingToleranceRecord* buffer) {

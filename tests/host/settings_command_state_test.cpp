@@ -132,4 +132,18 @@ TEST_F(SettingsCommandStateTest, PassThroughRequestsKeepTheirShapes) {
     EXPECT_EQ(+log[2].lParam, 6);
 }
 
+TEST_F(SettingsCommandStateTest, MovingAWindowKeepsItsSize) {
+    HWND view = host().View();
+    RECT before{};
+    GetWindowRect(view, &before);
+    EXPECT_TRUE(MoveHostWindow(view, 30, 40));
+    RECT after{};
+    GetWindowRect(view, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_FALSE(MoveHostWindow(nullptr, 1, 1));
+}
+
 }  // namespace

@@ -177,3 +177,24 @@ TEST_F(SettingsTextAttributesTest, SizesFollowTheDrawingScale) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kovren::host;
+
+class SettingsDrawingScaleTest : public HostTest {};
+
+TEST_F(SettingsDrawingScaleTest, ScaleGettersAnswerOneWithoutABlock) {
+    simhost::Setup setup;
+    setup.drawingScale = 50.0;
+    Start(setup);
+    EXPECT_DOUBLE_EQ(GetDrawingScale(), 50.0);
+    EXPECT_EQ(messages(), (std::vector<UINT>{1842, 1842, 2085}));
+    EXPECT_DOUBLE_EQ(GetDocumentDrawingScale(simhost::kDocumentHandle), 50.0);
+    // Another document, or a host that gives no block.
+    EXPECT_DOUBLE_EQ(GetDocumentDrawingScale(0x1234), 1.0);
+    host().FailRequest(msg::ReadDrawingInfo, 1);
+    EXPECT_DOUBLE_EQ(GetDrawingScale(), 1.0);
+}
+
+}  // namespace
