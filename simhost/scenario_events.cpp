@@ -169,6 +169,16 @@ bool ParseSubBar(Reader& r, ScenarioEvent& e) {
     return r.Done(verb + " takes no further values");
 }
 
+// A key name or a code from 0 to 65535.
+bool KeyCode(const std::string& word, int& code) {
+    code = KeyCodeOf(word);
+    long v = 0;
+    if (code != 0) return true;
+    if (!Int(word, v) || v < 0 || v > 0xFFFF) return false;
+    code = static_cast<int>(v);
+    return true;
+}
+
 }  // namespace
 
 int KeyCodeOf(const std::string& name) {
@@ -219,16 +229,10 @@ EventLine ParseEventLine(const std::vector<std::string>& words, int line, Scenar
     switch (e.kind) {
         case Kind::Point: ok = ParsePoint(r, e); break;
         case Kind::Pick: ok = ParsePick(r, e); break;
-        case Kind::Key: {
-            long v = 0;
-            if (words.size() != 2) {
+        case Kind::Key:
+            if (words.size() != 2 || !KeyCode(words[1], e.value))
                 ok = r.Fail("key takes a code or end, reset, back, right, refresh, abort");
-            } else if ((e.value = KeyCodeOf(words[1])) == 0) {
-                ok = Int(words[1], v) && v >= 0 && v <= 0xFFFF ? (e.value = static_cast<int>(v), true)
-                                                               : r.Fail("key takes a code or end, reset, back, right, refresh, abort");
-            }
             break;
-        }
         case Kind::Settings:
             e.value = 10;
             if (words.size() > 2 || (words.size() == 2 && !Word16(words[1], e.value)))

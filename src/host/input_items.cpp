@@ -195,7 +195,8 @@ int32_t BuildInputProperty21Value(int32_t first, int32_t second, int option0, in
 }
 
 LRESULT SetInputProperty21(int32_t first, int32_t second, int option0, int option1, int option2) {
-    return SetCurrentInputItemProperty(p::Property21, BuildInputProperty21Value(first, second, option0, option1, option2));
+    int32_t value = BuildInputProperty21Value(first, second, option0, option1, option2);
+    return SetCurrentInputItemProperty(p::Property21, value);
 }
 
 LRESULT SetInputProperty31(int item, int32_t value) { return SetInputItemProperty(item, p::Property31, value); }
