@@ -163,6 +163,15 @@ const void* ConvertRecord(WPARAM wParam, LPARAM lParam) {
     return converted.bytes;
 }
 
+// A request that copies a host record into the library's buffer.
+Handler CopyOut(const void* from, size_t size) {
+    return [from, size](WPARAM, LPARAM buffer) {
+        if (buffer == 0) return LRESULT(0);
+        std::memcpy(reinterpret_cast<void*>(buffer), from, size);
+        return LRESULT(1);
+    };
+}
+
 }  // namespace
 
 void RegisterDocumentRequests(Host& host) {
@@ -241,21 +250,13 @@ void RegisterDocumentRequests(Host& host) {
     });
 
     // Current attributes.
-    host.On(msg::CurrentAttributes, [](WPARAM, LPARAM block) {
-        if (block == 0) return LRESULT(0);
-        std::memcpy(reinterpret_cast<void*>(block), &State().attributes, sizeof(ElementAttributes));
-        return LRESULT(1);
-    });
+    host.On(msg::CurrentAttributes, CopyOut(&State().attributes, sizeof(ElementAttributes)));
     host.On(msg::SetCurrentAttributes, [](WPARAM wParam, LPARAM block) {
         if (wParam != 1 || block == 0) return LRESULT(0);
         std::memcpy(&State().attributes, reinterpret_cast<const void*>(block), sizeof(ElementAttributes));
         return LRESULT(1);
     });
-    host.On(msg::CurrentTextAttributes, [](WPARAM, LPARAM record) {
-        if (record == 0) return LRESULT(0);
-        std::memcpy(reinterpret_cast<void*>(record), &State().textAttributes, sizeof(TextAttributeRecord));
-        return LRESULT(1);
-    });
+    host.On(msg::CurrentTextAttributes, CopyOut(&State().textAttributes, sizeof(TextAttributeRecord)));
     host.On(msg::SetCurrentTextAttributes, [](WPARAM wParam, LPARAM record) {
         if (wParam != 1 || record == 0) return LRESULT(0);
         TextAttributeRecord copy;

@@ -260,20 +260,24 @@ LRESULT AddLineWidth(Document document, double width, int32_t value, uint8_t* in
     return result;
 }
 
-LRESULT ReadLineWidthWord2298(Document document, uint16_t* word) {
+namespace {
+
+LRESULT ReadLineWidthWord(UINT message, uint16_t LineWidthWordRecord::*field, Document document, uint16_t* word) {
     LineWidthWordRecord record{};
     record.document = document;
-    LRESULT result = Send(msg::LineWidthWord2298, record);
-    if (word) *word = record.word6;
+    LRESULT result = Send(message, record);
+    if (word) *word = record.*field;
     return result;
 }
 
+}  // namespace
+
+LRESULT ReadLineWidthWord2298(Document document, uint16_t* word) {
+    return ReadLineWidthWord(msg::LineWidthWord2298, &LineWidthWordRecord::word6, document, word);
+}
+
 LRESULT ReadLineWidthWord2299(Document document, uint16_t* word) {
-    LineWidthWordRecord record{};
-    record.document = document;
-    LRESULT result = Send(msg::LineWidthWord2299, record);
-    if (word) *word = record.word18;
-    return result;
+    return ReadLineWidthWord(msg::LineWidthWord2299, &LineWidthWordRecord::word18, document, word);
 }
 
 LRESULT IsTerminatorScalingOn() { return SendHost(msg::TerminatorScalingOn, 0, 0); }
