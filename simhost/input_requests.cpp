@@ -426,8 +426,8 @@ void RegisterInputRequests(Host& host) {
     preview::RegisterPreviewRequests(host);
 
     host.On(msg::WaitForInput, [](WPARAM, LPARAM buffer) {
-        InputEvent e = NextEvent();
         if (buffer == 0) return LRESULT(0);
+        InputEvent e = NextEvent();
         std::memcpy(reinterpret_cast<void*>(buffer), &e, sizeof e);
         return LRESULT(1);
     });

@@ -133,6 +133,8 @@ TEST_F(InputEventTest, KeysSettingsAndTheEnd) {
         EXPECT_EQ(At<int16_t>(e, 2), row.code);
     }
     EXPECT_EQ(input::WaitCount(), 6);
+    EXPECT_EQ(WaitForInput(nullptr), 0);  // takes no event
+    EXPECT_EQ(input::WaitCount(), 6);
 }
 
 TEST_F(InputEventTest, TheEventLimitEndsALoop) {
