@@ -29,6 +29,7 @@ enum class Store { First = 1, Second = 2 };
 class SettingsStore {
 public:
     static SettingsStore& Get();
+    ~SettingsStore();
 
     void Set(Store store, const std::string& section, const std::string& key, const std::string& value);
     void Remove(Store store, const std::string& section, const std::string& key);
@@ -36,7 +37,8 @@ public:
     // removed, or the host stops.
     const std::string* Find(Store store, const std::string& section, const std::string& key) const;
 
-    // The host's data directory (HOMEDIR/SYSDATADIR), a real folder.
+    // The host's data directory, a real folder of this machine; the host
+    // names it as HOMEDIR\SYSDATADIR in Windows form ("C:\tmp\...").
     const std::string& DataDirectory() const { return dataDirectory_; }
 
     // Host::Start: the defaults and the data directory (a temporary folder

@@ -1,5 +1,6 @@
 #include "host/host_settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -130,8 +131,11 @@ TEST_F(SettingsHostSettingsTest, DataDirectoryIsARealFolder) {
     ASSERT_FALSE(directory.empty());
     EXPECT_TRUE(std::filesystem::is_directory(directory));
     std::filesystem::path path(directory);
-    EXPECT_EQ(std::string(GetSystemDataPath()),
-              path.parent_path().string() + "\\" + path.filename().string() + "\\");
+    std::string expected = "C:" + path.parent_path().string() + "/" + path.filename().string() + "/";
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    EXPECT_EQ(std::string(GetSystemDataPath()), expected);
+    // The library's way to a file there reaches the folder.
+    EXPECT_EQ(standin::MapProfilePath(std::string(GetSystemDataPath()) + "A.INI"), (path / "A.INI").string());
     // Built once: the settings are not asked again.
     host().ClearLog();
     GetSystemDataPath();
