@@ -30,23 +30,35 @@ int FindSpan(const SplineRecord* s, double t, bool closed) {
     return -1;
 }
 
-// Point (order 0) or first derivative (order 1) on span k. The basis is
+// One derivative step: from the q − 1 values of order q − 1 in lower to the
+// q values of order q in out.
+void DerivativeStep(int q, int k, const double* u, const double* lower, double* out) {
+    for (int i = 0; i < q; ++i) {
+        double d = 0.0;
+        if (i > 0) d += lower[i - 1] / (u[k + i] - u[k + i - q + 1]);
+        if (i < q - 1) d -= lower[i] / (u[k + i + 1] - u[k + i - q + 2]);
+        out[i] = (q - 1) * d;
+    }
+}
+
+// Point and derivatives up to the order (0 to 2) on span k. The basis is
 // built level by level (Cox–de Boor) in one scratch block.
-int EvaluateOnSpan(const SplineRecord* s, int order, double t, int k, Point2D* out) {
+int EvaluateOnSpan(const SplineRecord* s, int order, double t, int k, NurbsEvaluation* out) {
     const int q = s->degree + 1;
     const double* u = s->knots;
     const bool rational = (s->splineFlags & host::kSplineRational) != 0;
     if (rational && s->weights == nullptr) return 0;
-    // Levels 1 … q (q(q+1)/2 values) and the q derivative values.
-    const uint64_t bytes = (static_cast<uint64_t>(q) * (q + 1) / 2 + q) * sizeof(double);
+    // Levels 1 … q (q(q+1)/2 values), then the first derivatives of orders
+    // q and q − 1 and the second derivatives of order q.
+    const uint64_t bytes = (static_cast<uint64_t>(q) * (q + 1) / 2 + 3 * static_cast<uint64_t>(q)) * sizeof(double);
     if (bytes > 0xFFFFFFFFu) return 0;
     auto* scratch = static_cast<double*>(host::TrackedHostAlloc(static_cast<uint32_t>(bytes)));
     if (scratch == nullptr) return 0;
-    double* level = scratch;  // level r starts at r(r−1)/2
-    level[0] = 1.0;
+    auto level = [scratch](int r) { return scratch + r * (r - 1) / 2; };  // level r ≥ 1
+    level(1)[0] = 1.0;
     for (int r = 2; r <= q; ++r) {
-        const double* lower = scratch + (r - 1) * (r - 2) / 2;
-        double* n = scratch + r * (r - 1) / 2;
+        const double* lower = level(r - 1);
+        double* n = level(r);
         for (int j = 0; j < r; ++j) {
             double a = 0.0;
             double b = 0.0;
@@ -55,54 +67,60 @@ int EvaluateOnSpan(const SplineRecord* s, int order, double t, int k, Point2D* o
             n[j] = a + b;
         }
     }
-    const double* basis = scratch + q * (q - 1) / 2;
-    double* derivative = scratch + q * (q + 1) / 2;
-    if (order >= 1) {
-        const double* lower = scratch + (q - 1) * (q - 2) / 2;
-        for (int i = 0; i < q; ++i) {
-            double d = 0.0;
-            if (i > 0) d += lower[i - 1] / (u[k + i] - u[k + i - q + 1]);
-            if (i < q - 1) d -= lower[i] / (u[k + i + 1] - u[k + i - q + 2]);
-            derivative[i] = (q - 1) * d;
-        }
+    const double* basis = level(q);
+    double* first = scratch + q * (q + 1) / 2;
+    double* lowerFirst = first + q;
+    double* second = lowerFirst + q;
+    for (int i = 0; i < q; ++i) first[i] = second[i] = 0.0;
+    if (order >= 1 && q >= 2) DerivativeStep(q, k, u, level(q - 1), first);
+    if (order >= 2 && q >= 3) {
+        DerivativeStep(q - 1, k, u, level(q - 2), lowerFirst);
+        DerivativeStep(q, k, u, lowerFirst, second);
     }
-    const int first = k - (q - 1);
-    Point2D a{0.0, 0.0};
-    Point2D a1{0.0, 0.0};
-    double w = 0.0;
-    double w1 = 0.0;
+    const int firstPoint = k - (q - 1);
+    Point2D a[3] = {{0, 0}, {0, 0}, {0, 0}};
+    double w[3] = {0, 0, 0};
+    const double* values[3] = {basis, first, second};
     for (int i = 0; i < q; ++i) {
-        const Point2D c = s->controlPoints[first + i];
-        const double weight = rational ? s->weights[first + i] : 1.0;
-        a.x += basis[i] * weight * c.x;
-        a.y += basis[i] * weight * c.y;
-        w += basis[i] * weight;
-        if (order >= 1) {
-            a1.x += derivative[i] * weight * c.x;
-            a1.y += derivative[i] * weight * c.y;
-            w1 += derivative[i] * weight;
+        const Point2D c = s->controlPoints[firstPoint + i];
+        const double weight = rational ? s->weights[firstPoint + i] : 1.0;
+        for (int d = 0; d <= order; ++d) {
+            a[d].x += values[d][i] * weight * c.x;
+            a[d].y += values[d][i] * weight * c.y;
+            w[d] += values[d][i] * weight;
         }
     }
     host::TrackedHostFree(scratch);
     if (!rational) {
-        *out = order == 0 ? a : a1;
+        out->point = a[0];
+        if (order >= 1) out->first = a[1];
+        if (order >= 2) out->second = a[2];
         return 1;
     }
-    const Point2D point{a.x / w, a.y / w};
-    if (order == 0)
-        *out = point;
-    else
-        *out = {(a1.x - w1 * point.x) / w, (a1.y - w1 * point.y) / w};
+    const Point2D c{a[0].x / w[0], a[0].y / w[0]};
+    out->point = c;
+    if (order >= 1) {
+        const Point2D c1{(a[1].x - w[1] * c.x) / w[0], (a[1].y - w[1] * c.y) / w[0]};
+        out->first = c1;
+        if (order >= 2)
+            out->second = {(a[2].x - 2 * w[1] * c1.x - w[2] * c.x) / w[0],
+                           (a[2].y - 2 * w[1] * c1.y - w[2] * c.y) / w[0]};
+    }
     return 1;
 }
 
-int Evaluate(const SplineRecord* s, int order, double t, Point2D* out) {
-    if (s == nullptr || s->knots == nullptr || s->knotCount < 2) return 0;
-    if (Classify(MakeInterval(SplineKnotStart(s), SplineKnotEnd(s)), t) != 1) return 0;
-    int k = FindSpan(s, t, false);
-    if (k < 0) k = FindSpan(s, t, true);
+int EvaluateBySearch(const SplineRecord* s, int order, double t, bool closed, NurbsEvaluation* out) {
+    if (s == nullptr || s->knots == nullptr) return 0;
+    const int k = FindSpan(s, t, closed);
     if (k < 0) return 0;
     return EvaluateOnSpan(s, order, t, k, out);
+}
+
+// With the range test, the span starting at t first, then the one ending there.
+int Evaluate(const SplineRecord* s, int order, double t, NurbsEvaluation* out) {
+    if (s == nullptr || s->knots == nullptr || s->knotCount < 2) return 0;
+    if (Classify(MakeInterval(SplineKnotStart(s), SplineKnotEnd(s)), t) != 1) return 0;
+    return EvaluateBySearch(s, order, t, false, out) || EvaluateBySearch(s, order, t, true, out);
 }
 
 // The knot at index i, or 0 when the record has no such knot.
@@ -128,13 +146,26 @@ int EvaluateSplinePoint(const SplineRecord* s, double t, PointRecord* out) {
     if (s == nullptr || s->knots == nullptr || s->knotCount < 2) return 0;
     if (Classify(MakeInterval(SplineKnotStart(s), SplineKnotEnd(s)), t) != 1) return 0;
     out->flags = Classify(MakeInterval(SplineStartParameter(s), SplineEndParameter(s)), t);
-    Point2D point;
-    if (!Evaluate(s, 0, t, &point)) return 0;
-    out->point = point;
+    NurbsEvaluation e;
+    if (!Evaluate(s, 0, t, &e)) return 0;
+    out->point = e.point;
     return 1;
 }
 
-int EvaluateSplineDerivative(const SplineRecord* s, double t, Point2D* out) { return Evaluate(s, 1, t, out); }
+int EvaluateSplineDerivative(const SplineRecord* s, double t, Point2D* out) {
+    NurbsEvaluation e;
+    if (!Evaluate(s, 1, t, &e)) return 0;
+    *out = e.first;
+    return 1;
+}
+
+int EvaluateSplineRecordClosedSpan(int order, double t, const SplineRecord* s, NurbsEvaluation* out) {
+    return EvaluateBySearch(s, order, t, true, out);
+}
+
+int EvaluateSplineRecordHalfOpenSpan(int order, double t, const SplineRecord* s, NurbsEvaluation* out) {
+    return EvaluateBySearch(s, order, t, false, out);
+}
 
 uint16_t CountSplineSpans(const SplineRecord* s) {
     if (s == nullptr || s->knots == nullptr) return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/perpendicular_feet.h"
+#include "curves/spline_closest_point.h"
 #include "geometry/matrix.h"
 #include "geometry/text_metrics.h"
 #include "geometry/vectors.h"
@@ -109,6 +110,13 @@ int IsPointInArcSweepAtRadius(const ArcRecord* arc, Point2D p) {
 
 int IsPointInEllipticArcSweepAtRadius(const EllipticArcRecord* arc, double r, Point2D p) {
     return IsDirectionWithinArcAtRadius(arc->centre.point, r, arc->startVector, arc->endVector, arc->direction, p);
+}
+
+int IsPointOnSpline(const SplineRecord* spline, Point2D p) {
+    Point2D closest;
+    double t;
+    if (!curves::ClosestPointOnSpline(p, spline, &closest, &t)) return 0;
+    return PointsCoincide(p, closest);
 }
 
 int IsPointInBox(const Box2D* box, double x, double y) {

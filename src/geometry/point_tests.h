@@ -13,6 +13,7 @@ namespace kovren::geometry {
 using host::ArcRecord;
 using host::EllipticArcRecord;
 using host::LineRecord;
+using host::SplineRecord;
 
 double DistancePointToLine(Point2D p, Point2D a, Point2D b);
 double DistancePointToLineByAngle(Point2D p, Point2D q, double angle);
@@ -30,6 +31,9 @@ int IsDirectionWithinArcAtRadius(Point2D centre, double r, Point2D start, Point2
 int IsPointInEllipticArcSweep(const EllipticArcRecord* arc, Point2D p);
 int IsPointInArcSweepAtRadius(const ArcRecord* arc, Point2D p);
 int IsPointInEllipticArcSweepAtRadius(const EllipticArcRecord* arc, double r, Point2D p);
+
+// The spline's closest point to p coincides with p.
+int IsPointOnSpline(const SplineRecord* spline, Point2D p);
 
 int IsPointInBox(const Box2D* box, double x, double y);
 int IsPointInConvexPolygon(const Point2D* vertices, uint16_t count, Point2D p);
