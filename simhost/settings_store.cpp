@@ -24,13 +24,6 @@ std::string Lower(const std::string& text) {
     return out;
 }
 
-// A folder of this machine as the host names it: drive C, backslashes.
-std::string WindowsPath(const fs::path& path) {
-    std::string text = path.string();
-    std::replace(text.begin(), text.end(), '/', '\\');
-    return "C:" + text;
-}
-
 void CopyText(char* to, size_t size, const char* from) {
     std::strncpy(to, from, size - 1);
     to[size - 1] = '\0';
@@ -84,9 +77,10 @@ void SettingsStore::Reset(const Setup& setup) {
     if (!directory.empty()) fs::create_directories(directory, error);
     dataDirectory_ = directory.string();
 
-    Set(Store::First, "SYSTEM", "HOMEDIR", WindowsPath(directory.parent_path()));
+    // This machine's paths: the profile functions take them as they are.
+    Set(Store::First, "SYSTEM", "HOMEDIR", directory.parent_path().string());
     Set(Store::First, "SYSTEM", "SYSDATADIR", directory.filename().string());
-    Set(Store::First, "CONFIG", "DIMATTRFILE", WindowsPath(directory / "DIMATTR.INI"));
+    Set(Store::First, "CONFIG", "DIMATTRFILE", (directory / "DIMATTR.INI").string());
 
     Set(Store::Second, "CHARMODE", "MODE", "0");
     Set(Store::Second, "SYSTEM", "SXFTermRateWithDispRate", "0");

@@ -37,8 +37,7 @@ public:
     // removed, or the host stops.
     const std::string* Find(Store store, const std::string& section, const std::string& key) const;
 
-    // The host's data directory, a real folder of this machine; the host
-    // names it as HOMEDIR\SYSDATADIR in Windows form ("C:\tmp\...").
+    // The host's data directory (HOMEDIR and SYSDATADIR), a real folder.
     const std::string& DataDirectory() const { return dataDirectory_; }
 
     // Host::Start: the defaults and the data directory (a temporary folder

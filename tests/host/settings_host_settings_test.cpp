@@ -131,8 +131,7 @@ TEST_F(SettingsHostSettingsTest, DataDirectoryIsARealFolder) {
     ASSERT_FALSE(directory.empty());
     EXPECT_TRUE(std::filesystem::is_directory(directory));
     std::filesystem::path path(directory);
-    std::string expected = "C:" + path.parent_path().string() + "/" + path.filename().string() + "/";
-    std::replace(expected.begin(), expected.end(), '/', '\\');
+    std::string expected = path.parent_path().string() + "\\" + path.filename().string() + "\\";
     EXPECT_EQ(std::string(GetSystemDataPath()), expected);
     // The library's way to a file there reaches the folder.
     EXPECT_EQ(standin::MapProfilePath(std::string(GetSystemDataPath()) + "A.INI"), (path / "A.INI").string());
