@@ -141,8 +141,8 @@ int ApproximateEllipticArcByArcs(const EllipticArcRecord* e, int32_t n, ArcRecor
     const AffineMatrix2D toWorld = FrameToWorld(e->centre.point, u);
     if (n < 2) return 0;
     const int m = 2 * n;
-    const Point2D firstDirection = e->direction != 0 ? e->endVector : e->startVector;
-    const Point2D secondDirection = e->direction != 0 ? e->startVector : e->endVector;
+    Point2D firstDirection, secondDirection;
+    EllipticArcSweepDirections(e, &firstDirection, &secondDirection);
     const double alpha0 = VectorAngle(RotateVectorBack(firstDirection, u));
     double alpha1 = VectorAngle(RotateVectorBack(secondDirection, u));
     if (alpha1 < alpha0) alpha1 += kTwoPi;

@@ -30,16 +30,6 @@ void AxesOf(Point2D centre, Point2D axisEnd, double ratio, double* major, double
     *axis = UnitVectorFromAngle(theta);
 }
 
-// The sweep of an elliptic arc, always counter-clockwise.
-void ArcDirections(const EllipticArcRecord* e, Point2D* first, Point2D* second) {
-    *first = e->startVector;
-    *second = e->endVector;
-    if (e->direction != 0) {
-        *first = e->endVector;
-        *second = e->startVector;
-    }
-}
-
 // Radii along and across the major axis and the frame-to-world matrix, for
 // sampling by parameter; the first radius has no lower bound here.
 struct ParameterFrame {
@@ -88,6 +78,11 @@ void CompleteArc(const host::ElementRecord* from, const ArcRecord* solved, ArcRe
 }
 
 }  // namespace
+
+void EllipticArcSweepDirections(const EllipticArcRecord* e, Point2D* first, Point2D* second) {
+    *first = e->direction != 0 ? e->endVector : e->startVector;
+    *second = e->direction != 0 ? e->startVector : e->endVector;
+}
 
 void EllipseAxes(const EllipseRecord* e, double* major, double* minor, Point2D* axis) {
     AxesOf(e->centre.point, e->axisEnd.point, e->axisRatio, major, minor, axis);
@@ -224,7 +219,7 @@ int EllipticArcPointsByDirection(const EllipticArcRecord* e, int n, Point2D* out
     Point2D u;
     EllipticArcAxes(e, &a, &b, &u);
     Point2D first, second;
-    ArcDirections(e, &first, &second);
+    EllipticArcSweepDirections(e, &first, &second);
     const double phi0 = VectorAngle(first);
     double sweep = VectorAngle(second) - phi0;
     if (sweep < 0) sweep += kTwoPi;
@@ -250,7 +245,7 @@ int EllipticArcPointsByParameter(const EllipticArcRecord* e, int n, Point2D* out
     if (n <= 2) return 0;
     const ParameterFrame f = FrameByParameter(e->centre.point, e->axisEnd.point, e->axisRatio);
     Point2D first, second;
-    ArcDirections(e, &first, &second);
+    EllipticArcSweepDirections(e, &first, &second);
     const double t0 = EllipseParameterAngle(f.a, f.b, f.theta, VectorAngle(first)) - f.theta;
     double t1 = EllipseParameterAngle(f.a, f.b, f.theta, VectorAngle(second)) - f.theta;
     if (t1 < t0) t1 += kTwoPi;
@@ -277,7 +272,7 @@ int EllipticArcToArcRecords(const EllipticArcRecord* e, ArcRecord* arcs) {
     Point2D u;
     EllipticArcAxes(e, &a, &b, &u);
     Point2D firstDirection, secondDirection;
-    ArcDirections(e, &firstDirection, &secondDirection);
+    EllipticArcSweepDirections(e, &firstDirection, &secondDirection);
     ArcRecord solved[5];
     int32_t first = -1, last = -1;
     int n = curves::EllipseArcApproximation(1, e->centre.point, a, b, u, firstDirection, secondDirection, solved,

@@ -34,6 +34,9 @@ Point2D ArcPointAtDirection(const ArcRecord* arc, Point2D unit);
 Point2D PointOnEllipseAtAngle(Point2D centre, double a, double b, Point2D axis, Point2D direction);
 Point2D PointOnEllipseRecordAtAngle(const EllipseRecord* e, Point2D direction);
 Point2D PointOnEllipticArcRecordAtAngle(const EllipticArcRecord* e, Point2D direction);
+// The directions of an elliptic arc in counter-clockwise order: start and
+// end, exchanged when the arc runs clockwise.
+void EllipticArcSweepDirections(const EllipticArcRecord* e, Point2D* first, Point2D* second);
 // 1 for lines, arcs, elliptic arcs and splines; 0 with the outputs untouched.
 int ElementEndPoints(const ElementRecord* e, Point2D* start, Point2D* end);
 

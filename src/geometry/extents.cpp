@@ -6,6 +6,7 @@
 
 #include "curves/spline_evaluation.h"
 #include "geometry/conics.h"
+#include "geometry/point_tests.h"
 #include "geometry/text_metrics.h"
 #include "host/run_frame.h"
 
@@ -14,8 +15,6 @@ namespace kovren::geometry {
 namespace {
 
 constexpr int kEllipseSamples = 17;
-
-bool IsUnboundedEnd(uint8_t endByte) { return (endByte & 0x0F) == 0x0F; }
 
 void StartBox(Box2D* box) { *box = {DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX}; }
 
@@ -48,7 +47,7 @@ int AddSplinePoint(const SplineRecord* spline, double t, Box2D* box) {
 }  // namespace
 
 int LineExtents(const LineRecord* line, Box2D* box) {
-    if (IsUnboundedEnd(line->attributes.startEnd) || IsUnboundedEnd(line->attributes.endEnd)) return 0;
+    if (IsUnboundedLineEnd(line->attributes.startEnd) || IsUnboundedLineEnd(line->attributes.endEnd)) return 0;
     const Point2D s = line->start.point;
     const Point2D e = line->end.point;
     box->left = std::min(s.x, e.x);

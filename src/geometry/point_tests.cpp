@@ -13,8 +13,6 @@ namespace kovren::geometry {
 
 namespace {
 
-bool IsUnboundedEnd(uint8_t endByte) { return (endByte & 0x0F) == 0x0F; }
-
 // The sweep always runs counter-clockwise from first to second.
 void SweepEnds(Point2D start, Point2D end, uint16_t direction, Point2D* first, Point2D* second) {
     *first = direction != 0 ? end : start;
@@ -22,6 +20,8 @@ void SweepEnds(Point2D start, Point2D end, uint16_t direction, Point2D* first, P
 }
 
 }  // namespace
+
+int IsUnboundedLineEnd(uint8_t endByte) { return host::TerminatorKindOfEndByte(endByte) == 15 ? 1 : 0; }
 
 double DistancePointToLine(Point2D p, Point2D a, Point2D b) {
     Point2D foot;
@@ -59,8 +59,8 @@ int IsPointOnRay(Point2D origin, Point2D through, Point2D p) {
 }
 
 int IsPointOnLineElement(const LineRecord* line, Point2D p) {
-    const bool openStart = IsUnboundedEnd(line->attributes.startEnd);
-    const bool openEnd = IsUnboundedEnd(line->attributes.endEnd);
+    const bool openStart = IsUnboundedLineEnd(line->attributes.startEnd);
+    const bool openEnd = IsUnboundedLineEnd(line->attributes.endEnd);
     const Point2D s = line->start.point;
     const Point2D e = line->end.point;
     if (!openStart && !openEnd) return IsPointOnSegment(s, e, p);

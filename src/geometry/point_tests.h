@@ -18,6 +18,10 @@ using host::SplineRecord;
 double DistancePointToLine(Point2D p, Point2D a, Point2D b);
 double DistancePointToLineByAngle(Point2D p, Point2D q, double angle);
 
+// A line end whose terminator is the open line end: the line runs on
+// without limit beyond it.
+int IsUnboundedLineEnd(uint8_t endByte);
+
 int IsPointOnSegment(Point2D start, Point2D end, Point2D p);
 int IsPointOnRay(Point2D origin, Point2D through, Point2D p);
 // Honours ends whose terminator byte marks them unbounded (low bits 0xF).

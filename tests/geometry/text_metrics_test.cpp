@@ -8,6 +8,7 @@
 
 #include "geometry/calculation_library.h"
 #include "geometry/vectors.h"
+#include "host/messages.h"
 #include "geometry_fixture.h"
 #include "platform/standin.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 using namespace kovren::geometry;
 using namespace kovren::host;
+namespace msg = kovren::host::msg;
 
 // A heap copy of exactly the string's bytes and its NUL, so that a read past
 // the end is caught.
@@ -177,6 +179,19 @@ TEST_F(GeometryText, RunLengths) {
     HalfWidth(false);
     EXPECT_EQ(TextRunLengthNoSpacing(0, "AB", &a), 16);
     EXPECT_EQ(+a.spacing, 1);
+}
+
+TEST_F(GeometryText, AsksTheHalfWidthSwitchAtEveryMeasurement) {
+    const TextAttributeRecord a = Attributes(1);
+    host().ClearLog();
+    TextRunLength(0, "AB", &a);
+    TextRunLength(1, "AB", &a);
+    TextRunLength(0, "", &a);  // nothing to measure, nothing asked
+    EXPECT_EQ(messages(), (std::vector<UINT>{msg::HalfWidthSingleByte, msg::HalfWidthSingleByte}));
+    host().State().halfWidthSingleByte = 1;
+    EXPECT_EQ(TextRunLength(0, "AB", &a), 9);
+    host().State().halfWidthSingleByte = 0;
+    EXPECT_EQ(TextRunLength(0, "AB", &a), 17);
 }
 
 struct BoxCase {
