@@ -914,9 +914,10 @@ Json WriteElement(ElementHandle h, uint32_t id, const std::map<ElementHandle, ui
 
 }  // namespace
 
-bool CheckDrawingText(const std::string& text, DrawingError& error) {
+bool CheckDrawingText(const std::string& text, DrawingError& error, double* scale) {
     try {
-        Parse(text);
+        ParsedDrawing d = Parse(text);
+        if (scale != nullptr) *scale = d.info.drawingScale;
     } catch (const Failure& f) {
         error = DrawingError{f.place, f.message};
         return false;

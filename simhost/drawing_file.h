@@ -21,8 +21,10 @@ struct DrawingError {
     std::string Text() const { return place.empty() ? message : place + ": " + message; }
 };
 
-// Checks a drawing file's text without touching the host.
-bool CheckDrawingText(const std::string& text, DrawingError& error);
+// Checks a drawing file's text without touching the host; gives its drawing
+// scale, which a host should start with so that what it holds at that scale
+// agrees with the drawing.
+bool CheckDrawingText(const std::string& text, DrawingError& error, double* scale = nullptr);
 
 // Loads into the running host's drawing, which must hold no element yet.
 // File element ids become the model's ids (1, 2, ... in file order).

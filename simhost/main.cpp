@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "host/run_frame.h"
@@ -83,10 +84,18 @@ int Run(int argc, char** argv) {
 // A drawing file drawn as a picture, through a host that holds it.
 int Render(int argc, char** argv) {
     if (argc != 5 || std::strcmp(argv[3], "-o") != 0) return Usage();
-    simhost::Host& host = simhost::Host::Get();
-    host.Start(simhost::Setup{});
+    std::ifstream in(argv[2], std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
     simhost::DrawingError error;
-    bool ok = simhost::LoadDrawingFile(argv[2], error);
+    simhost::Setup setup;
+    if (!in || !simhost::CheckDrawingText(text.str(), error, &setup.drawingScale)) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], in ? error.Text().c_str() : "cannot read");
+        return 1;
+    }
+    simhost::Host& host = simhost::Host::Get();
+    host.Start(setup);
+    bool ok = simhost::LoadDrawingText(text.str(), error);
     std::string why;
     if (!ok) {
         std::fprintf(stderr, "%s: %s\n", argv[2], error.Text().c_str());

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "simhost/resource_requests.h"
+
 #include "simhost/drawing_file.h"
 #include "simhost/settings_store.h"
 
@@ -115,7 +117,8 @@ bool ReadDrawing(const std::string& name, const std::string& folder, Scenario& s
     std::ostringstream text;
     text << in.rdbuf();
     DrawingError error;
-    if (!CheckDrawingText(text.str(), error)) return why = "drawing " + path.string() + ": " + error.Text(), false;
+    if (!CheckDrawingText(text.str(), error, &s.drawingScale))
+        return why = "drawing " + path.string() + ": " + error.Text(), false;
     s.drawingPath = path.string();
     s.drawingText = text.str();
     return true;
@@ -238,6 +241,7 @@ bool ParseScenario(const std::string& text, Scenario& out, ParseError& error, co
         }
         StampEventLines(s.input, number);
     }
+    if (!s.drawingText.empty()) s.setup.drawingScale = s.drawingScale;
     out = s;
     error = ParseError{};
     return true;
@@ -293,6 +297,8 @@ RunResult RunScenario(const Scenario& scenario, EntryPoint entry, const std::fun
     for (int k : scenario.failAllocations) host.FailAllocation(k);
     host.FailAllAllocations(scenario.failAllAllocations);
     PlayScenarioInput(scenario.input);
+    // The message boxes take the scenario's answers in order.
+    for (const BoxAnswer& answer : scenario.input.answers) resources::QueueBoxAnswer(answer.button);
 
     const std::string data = scenario.setup.commandData.value_or("");
     r.result = entry(host.Window(), scenario.setup.commandData ? data.c_str() : nullptr);

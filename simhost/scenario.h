@@ -32,6 +32,7 @@ struct Scenario {
     Setup setup;
     std::string drawingPath;  // as found from the scenario's folder; empty: none
     std::string drawingText;  // the drawing file, checked when the scenario is read
+    double drawingScale = 0;  // the drawing file's; it replaces the setup's scale
     std::vector<SettingLine> settings;
     std::vector<DataFile> dataFiles;
     std::vector<FailSpec> failRequests;
