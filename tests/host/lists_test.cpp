@@ -343,4 +343,49 @@ TEST_F(ListsTest, RefusedRequestsLeaveNothingBehind) {
     EXPECT_EQ(simhost::LiveHostLists(), 0u);
 }
 
+// The index finds what a look at every element finds, on a drawing large
+// enough to choose its cells again, with large elements and deletions.
+TEST_F(ListsTest, TheIndexMissesNothing) {
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0;
+    };
+    std::vector<ElementHandle> all;
+    for (int i = 0; i < 3000; ++i) {
+        double x = next() * 1000, y = next() * 1000;
+        switch (i % 4) {
+            case 0: all.push_back(d.Line(x, y, x + next() * 30, y - next() * 30)); break;
+            case 1: all.push_back(d.Circle(x, y, i % 97 == 1 ? 400 : next() * 10)); break;
+            case 2: all.push_back(d.Arc(x, y, next() * 10, next() * 6, next() * 6)); break;
+            default: all.push_back(d.Point(x, y)); break;
+        }
+    }
+    SearchMode(2);
+    auto brute = [](const simhost::SearchWindow& w) {
+        std::vector<ElementHandle> found;
+        for (ElementHandle e : simhost::DrawingModel::Get().Order()) {
+            simhost::ElementOutline o;
+            if (simhost::OutlineOfRecord(simhost::DrawingModel::Get().Record(e), o) &&
+                simhost::RelateToWindow(o, w) != simhost::Relation::Outside)
+                found.push_back(e);
+        }
+        return found;
+    };
+    for (int round = 0; round < 40; ++round) {
+        if (round == 20)
+            for (size_t i = 0; i < all.size(); i += 3) simhost::DrawingModel::Get().Delete(all[i]);
+        double x = next() * 1000, y = next() * 1000, half = 1 + next() * 40;
+        double angle = round % 2 ? next() * 3 : 0;
+        simhost::SearchWindow w{{x - half, y - half}, {x + half, y + half}, {std::cos(angle), std::sin(angle)}};
+        ElementList first = 0, second = 0;
+        std::vector<ElementHandle> got;
+        if (SearchElementsInWindowEx({w.corner1, w.corner2, w.direction, &first, &second})) {
+            got = Read(first);
+            FreeElementList(first);
+        }
+        EXPECT_EQ(got, brute(w)) << round;
+    }
+}
+
 }  // namespace
