@@ -90,6 +90,7 @@ void DrawingModel::Clear() {
     retired_.clear();
     nextId_ = 1;
     display_ = DisplayState{};
+    store_ = StoreState{};
     goneHooks_.clear();
     replacedHooks_.clear();
 }
@@ -169,7 +170,12 @@ ElementHandle DrawingModel::ReplaceRecord(ElementHandle old, uint32_t size) {
     if (previous == nullptr || !IsStoreSize(size)) return 0;
     void* block = Host::Get().Allocate(size, false);
     if (block == nullptr) return 0;
-    std::memset(block, 0, size);
+    // The replacing record starts as the one it replaces when their sizes
+    // agree, so a replacement the library leaves unfinished changes nothing.
+    if (previous->size == size)
+        std::memcpy(block, Pointer<void>(old), size);
+    else
+        std::memset(block, 0, size);
     ElementHandle handle = Address(block);
     ElementEntry entry = *previous;  // id, group, members and the host copies move over
     entry.handle = handle;
@@ -183,6 +189,18 @@ ElementHandle DrawingModel::ReplaceRecord(ElementHandle old, uint32_t size) {
     for (ElementHandle member : entry.members)
         if (ElementEntry* m = Entry(member)) m->group = handle;
     retired_.push_back(old);
+    auto move = [](auto& table, auto key, auto newKey) {
+        auto it = table.find(key);
+        if (it == table.end()) return;
+        auto value = it->second;
+        table.erase(it);
+        table[newKey] = value;
+    };
+    move(store_.compositeValues, old, handle);
+    move(store_.endScales, std::make_pair(old, 0), std::make_pair(handle, 0));
+    move(store_.endScales, std::make_pair(old, 1), std::make_pair(handle, 1));
+    move(display_.highlighted, old, handle);
+    if (display_.painted.erase(old) != 0) display_.painted.insert(handle);
     for (auto& hook : replacedHooks_) hook(old, handle);
     return handle;
 }
@@ -220,9 +238,10 @@ bool DrawingModel::Overwrite(ElementHandle element, const void* contents) {
             spline.controlPoints != entry->controlPoints)
             SetSplineArrays(element, spline.knots, spline.weights, spline.controlPoints);
     } else if (type == kovren::host::kBoxedData) {
-        kovren::host::BoxedDataRecord boxed;
-        std::memcpy(&boxed, contents, sizeof boxed);
-        SetBlocks(element, boxed.blocks);
+        void* blocks[3];
+        std::memcpy(blocks, static_cast<const uint8_t*>(contents) + offsetof(kovren::host::BoxedDataRecord, blocks),
+                    sizeof blocks);
+        SetBlocks(element, blocks);
     }
     return true;
 }
@@ -249,6 +268,9 @@ void DrawingModel::Forget(ElementHandle element) {
     order_.erase(std::remove(order_.begin(), order_.end(), element), order_.end());
     display_.painted.erase(element);
     display_.highlighted.erase(element);
+    store_.compositeValues.erase(element);
+    store_.endScales.erase({element, 0});
+    store_.endScales.erase({element, 1});
     retired_.push_back(element);
     entries_.erase(element);
 }
@@ -303,10 +325,11 @@ ElementHandle DrawingModel::Insert(const void* record, const uint32_t* blockSize
         std::memset(stored + offsetof(SplineRecord, knots), 0, 3 * sizeof(void*));
         ok = SetSplineArrays(handle, spline.knots, spline.weights, spline.controlPoints);
     } else if (type == kovren::host::kBoxedData) {
-        kovren::host::BoxedDataRecord boxed;
-        std::memcpy(&boxed, record, sizeof boxed);
+        void* blocks[3];
+        std::memcpy(blocks, static_cast<const uint8_t*>(record) + offsetof(kovren::host::BoxedDataRecord, blocks),
+                    sizeof blocks);
         std::memset(stored + offsetof(kovren::host::BoxedDataRecord, blocks), 0, 3 * sizeof(void*));
-        if (blockSizes != nullptr) ok = SetBlocks(handle, boxed.blocks, blockSizes);
+        if (blockSizes != nullptr) ok = SetBlocks(handle, blocks, blockSizes);
     }
     if (!ok) {
         Delete(handle);

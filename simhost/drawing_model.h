@@ -94,6 +94,25 @@ struct DisplayState {
     uint32_t secondOverride = 0xFFFF;  // 2206 wParam 11
 };
 
+// The element store's own settings and per-element records that are not in
+// the element records (element_requests.cpp answers with them).
+struct StoreState {
+    uint16_t layerOverride = 0;    // 2405 wParam 3; 0 = none
+    bool changeRecording = false;  // 2241
+    std::map<uint32_t, uint32_t> layerOptions;  // 2405 wParam 4, 8, 11 (previous values answered)
+    // 2311: the host's factor per terminator kind.
+    double terminatorFactors[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // 1941 wParam 4: first, second and third size per kind.
+    double terminatorSizes[16][3] = {};
+    // 2310 wParam 4 and 5: the stored scale of an element's end (1.0 when none).
+    std::map<std::pair<ElementHandle, int>, double> endScales;
+    // 2344 and 2346: composite values per element; 2347 the refresh mode.
+    std::map<ElementHandle, int16_t> compositeValues;
+    int32_t compositeRefreshMode = 0;
+    int compositeRefreshes = 0;
+    int messageRequestAnswer = 0;  // 1985: 1 when the host shows the text itself
+};
+
 class DrawingModel {
 public:
     static DrawingModel& Get();
@@ -195,6 +214,7 @@ public:
     // -- Views -------------------------------------------------------------
 
     DisplayState& Display() { return display_; }
+    StoreState& Store() { return store_; }
 
 private:
     ElementEntry* Entry(ElementHandle element);
@@ -207,6 +227,7 @@ private:
     std::vector<ElementHandle> retired_;  // deleted blocks kept until the host stops
     uint32_t nextId_ = 1;
     DisplayState display_;
+    StoreState store_;
     std::vector<std::function<void(ElementHandle)>> goneHooks_;
     std::vector<std::function<void(ElementHandle, ElementHandle)>> replacedHooks_;
 };
