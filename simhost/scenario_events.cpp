@@ -9,6 +9,7 @@
 
 #include "platform/standin.h"
 #include "platform/win32.h"
+#include "simhost/drawing_file.h"
 #include "simhost/input_requests.h"
 
 namespace simhost {
@@ -162,7 +163,8 @@ bool ParseSubBar(Reader& r, ScenarioEvent& e) {
             break;
         case Kind::Text:
             if (!r.More()) return r.Fail("text takes CONTROL \"TEXT\"");
-            e.text = r.w[r.i++];
+            // Scenarios are UTF-8, as drawing files are; the edit gets Shift-JIS.
+            if (!Utf8ToSjis(r.w[r.i++], e.text)) return r.Fail("text holds a character Shift-JIS cannot hold");
             break;
         default: break;
     }

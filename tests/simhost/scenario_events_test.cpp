@@ -44,7 +44,7 @@ TEST(ScenarioEvents, EveryEventLine) {
         "check 4 off\n"
         "choose 1 3\n"
         "number 13 0.5\n"
-        "text 10 \"R 12.5\"\n"
+        "text 10 \"R 12.5 寸法\"\n"
         "clear 11\n"
         "press 3\n"
         "select 1 2 / 3\n"
@@ -85,7 +85,7 @@ TEST(ScenarioEvents, EveryEventLine) {
     EXPECT_EQ(e[11].kind, Kind::Choose);
     EXPECT_EQ(e[11].option, 3);
     EXPECT_EQ(e[12].number, 0.5);
-    EXPECT_EQ(e[13].text, "R 12.5");
+    EXPECT_EQ(e[13].text, "R 12.5 \x90\xa1\x96\x40");  // as Shift-JIS
     EXPECT_EQ(e[14].kind, Kind::Clear);
     EXPECT_EQ(e[14].value, 11);
     EXPECT_EQ(e[15].kind, Kind::Press);
@@ -149,6 +149,7 @@ TEST(ScenarioEvents, BadLinesStopWithTheirLineNumber) {
         {"answer maybe", "answer takes"},
         {"event-limit 0", "event-limit takes"},
         {"text 10 \"open", "unterminated"},
+        {"text 10 \"\xe2\x82\xac\"", "Shift-JIS cannot hold"},  // the euro sign
     };
     for (const auto& [line, reason] : cases) {
         simhost::Scenario s;
