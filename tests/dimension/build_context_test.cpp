@@ -69,18 +69,18 @@ TEST(BuildContext, TextSettingsIntoTheParameterBlock) {
     context.text = text;
     context.height = 3.5;
     EXPECT_EQ(kd::StoreTextSettings(context, &block), 2);
-    EXPECT_EQ(block.callerBytes[67], 0x5A);  // the caller's part stays
-    EXPECT_EQ(block.decimalPlaces, 2);
-    EXPECT_EQ(block.one100, 1);
+    EXPECT_EQ(+block.callerBytes[67], 0x5A);  // the caller's part stays
+    EXPECT_EQ(+block.decimalPlaces, 2);
+    EXPECT_EQ(+block.one100, 1);
     for (int v : block.zero68) EXPECT_EQ(v, 0);
-    EXPECT_EQ(block.zero104[2], 0);
+    EXPECT_EQ(+block.zero104[2], 0);
     EXPECT_STREQ(block.prefix, "");
     EXPECT_STREQ(block.number, "R12.50");
     EXPECT_STREQ(block.suffix, "");
     kd::DimensionTextContext copy{};
     kd::CopyDimensionTextContext(&copy);
-    EXPECT_EQ(copy.text, text);
-    EXPECT_EQ(copy.height, 3.5);
+    EXPECT_EQ(+copy.text, text);
+    EXPECT_EQ(+copy.height, 3.5);
 
     context.present = 0;
     EXPECT_EQ(kd::StoreTextSettings(context, &block), 0);
@@ -93,15 +93,15 @@ TEST(BuildContext, TextSettingsIntoTheParameterBlock) {
     context.text = longText.data();
     kd::StoreTextSettings(context, &block);
     EXPECT_EQ(std::string(block.number), std::string(62, '1'));
-    EXPECT_EQ(block.suffix[0], 0);
+    EXPECT_EQ(+block.suffix[0], 0);
 
     kd::ToleranceTextParts parts;
     std::memset(&parts, 'x', sizeof parts);
     kd::ClearTextParts(context, &parts);
-    EXPECT_EQ(parts.mode, 0);
-    EXPECT_EQ(parts.fitSymbol[0], 0);
-    EXPECT_EQ(parts.upper[0], 0);
-    EXPECT_EQ(parts.lower[0], 0);
+    EXPECT_EQ(+parts.mode, 0);
+    EXPECT_EQ(+parts.fitSymbol[0], 0);
+    EXPECT_EQ(+parts.upper[0], 0);
+    EXPECT_EQ(+parts.lower[0], 0);
 }
 
 TEST(BuildContext, FitTextToLength) {
@@ -155,7 +155,7 @@ TEST_F(BuildContextHostTest, BuildFlagSetsUpAndRestoresTheInputState) {
     drawing().textSizeMode = 1;
     kd::SetDimensionBuildActive(1);
     EXPECT_EQ(kd::IsDimensionBuildActive(), 1);
-    EXPECT_EQ(drawing().textSizeMode, 2);
+    EXPECT_EQ(+drawing().textSizeMode, 2);
     std::vector<UINT> sent = messages();
     ASSERT_GE(sent.size(), 4u);
     // Item 6 gets its properties in order: 13, 12, 12, 31, 3 (mode flags), 11.
@@ -171,7 +171,7 @@ TEST_F(BuildContextHostTest, BuildFlagSetsUpAndRestoresTheInputState) {
     host().ClearLog();
     kd::SetDimensionBuildActive(0);
     EXPECT_EQ(kd::IsDimensionBuildActive(), 0);
-    EXPECT_EQ(drawing().textSizeMode, 1);
+    EXPECT_EQ(+drawing().textSizeMode, 1);
     // The restore empties item 6's filter, sets the input type and the mode flags.
     bool typeSet = false, flagsSet = false;
     for (const auto& r : host().Log()) {
@@ -194,7 +194,7 @@ TEST_F(BuildContextHostTest, BuildAttributesFromAnElement) {
     ASSERT_NE(handle, 0u);
     kd::BuildAttributeBlock block{};
     kd::SetBuildAttributesFromElement(handle, &block);
-    EXPECT_EQ(block.layer, 0x0123);
+    EXPECT_EQ(+block.layer, 0x0123);
     int group = 0, layer = 0;
     kd::GetBuildLayer(&group, &layer);
     EXPECT_EQ(group, 18);
@@ -208,7 +208,7 @@ TEST_F(BuildContextHostTest, BuildAttributesFromAnElement) {
     EXPECT_EQ(type, 2);
     EXPECT_EQ(width, 3);
     kd::SetBuildAttributesFromElement(0x1234, &block);  // unreadable: zeros
-    EXPECT_EQ(block.layer, 0);
+    EXPECT_EQ(+block.layer, 0);
     kd::GetBuildColour(&colour);
     EXPECT_EQ(colour, 0);
 }
@@ -233,9 +233,9 @@ TEST_F(BuildContextHostTest, StoredSettingsScaledByDrawingAndFactor) {
     kovren::host::DimGeometrySettings effective{};
     kovren::host::TextAttributeRecord effectiveText{};
     kd::GetEffectiveDimensionSettings(&a, &b, &effectiveText, &format, &effective);
-    EXPECT_DOUBLE_EQ(effective.textToLine, 10.0);  // 5 × 10 × 2 stored, / 10
-    EXPECT_DOUBLE_EQ(effective.deviationGap, 2.0);
-    EXPECT_DOUBLE_EQ(effective.hostDouble80, 7.0);  // never scaled
+    EXPECT_DOUBLE_EQ(+effective.textToLine, 10.0);  // 5 × 10 × 2 stored, / 10
+    EXPECT_DOUBLE_EQ(+effective.deviationGap, 2.0);
+    EXPECT_DOUBLE_EQ(+effective.hostDouble80, 7.0);  // never scaled
     EXPECT_EQ(kd::GetDimensionTextColour(), 12);
     kd::SetTextColourOverride(0);
     EXPECT_EQ(kd::GetDimensionTextColour(), 0);
@@ -246,7 +246,7 @@ TEST_F(BuildContextHostTest, StoredSettingsScaledByDrawingAndFactor) {
     EXPECT_EQ(kd::GetDimensionTextColour(), 4);  // the host's text colour
     drawing().geometry.textToLine = 30.0;
     kd::GetEffectiveDimensionSettings(&a, &b, &effectiveText, &format, &effective);
-    EXPECT_DOUBLE_EQ(effective.textToLine, 3.0);  // the host's, in paper lengths
+    EXPECT_DOUBLE_EQ(+effective.textToLine, 3.0);  // the host's, in paper lengths
 }
 
 TEST_F(BuildContextHostTest, OverrideModesAndTextSizeMode) {
@@ -254,14 +254,14 @@ TEST_F(BuildContextHostTest, OverrideModesAndTextSizeMode) {
     kd::BeginStoredSettingsOverride(0);
     EXPECT_EQ(kd::GetSettingsOverrideMode(), 0);
     EXPECT_EQ(kd::IsStoredSettingsOverrideOn(), 0);
-    EXPECT_EQ(drawing().textSizeMode, 1);
+    EXPECT_EQ(+drawing().textSizeMode, 1);
     kd::BeginStoredSettingsOverride(3);
     EXPECT_EQ(kd::GetSettingsOverrideMode(), 3);
     EXPECT_EQ(kd::IsStoredSettingsOverrideOn(), 1);
-    EXPECT_EQ(drawing().textSizeMode, 2);
+    EXPECT_EQ(+drawing().textSizeMode, 2);
     kd::EndSettingsOverride();
     EXPECT_EQ(kd::GetSettingsOverrideMode(), 0);
-    EXPECT_EQ(drawing().textSizeMode, 1);
+    EXPECT_EQ(+drawing().textSizeMode, 1);
     kd::BeginSettingsOverride();
     EXPECT_EQ(kd::GetSettingsOverrideMode(), 1);
     EXPECT_EQ(kd::IsStoredSettingsOverrideOn(), 0);
@@ -299,8 +299,8 @@ TEST_F(BuildContextHostTest, PerpendicularFeetAndTheSharedTolerance) {
     for (const Case& c : cases) {
         Point2D out{};
         EXPECT_EQ(kd::PerpendicularFoot(&out, c.x1, c.y1, c.x2, c.y2, c.px, c.py, 0), &out);
-        EXPECT_NEAR(out.x, c.foot.x, 1e-12);
-        EXPECT_NEAR(out.y, c.foot.y, 1e-12);
+        EXPECT_NEAR(+out.x, c.foot.x, 1e-12);
+        EXPECT_NEAR(+out.y, c.foot.y, 1e-12);
         EXPECT_EQ(kd::SharedLengthTolerance(), 1e-5);
     }
     kd::RefreshSharedTolerances();
@@ -314,8 +314,8 @@ TEST_F(BuildContextHostTest, PerpendicularFeetAndTheSharedTolerance) {
     ASSERT_NE(handle, 0u);
     Point2D out{};
     kd::PerpendicularFoot(&out, 0, 0, 0, 10, 5, 7, handle);  // the element's ends
-    EXPECT_NEAR(out.x, 6, 1e-12);
-    EXPECT_NEAR(out.y, 6, 1e-12);
+    EXPECT_NEAR(+out.x, 6, 1e-12);
+    EXPECT_NEAR(+out.y, 6, 1e-12);
 }
 
 TEST_F(BuildContextHostTest, FarFromTheMidpoint) {
@@ -327,8 +327,8 @@ TEST_F(BuildContextHostTest, FarFromTheMidpoint) {
         Point2D mid{};
         EXPECT_EQ(kd::IsFarFromSegmentMidpoint(0, 0, 10, 0, c.px, c.py, &mid, c.limit, 0), c.far)
             << c.px << "," << c.py << " limit " << c.limit;
-        EXPECT_EQ(mid.x, 5);
-        EXPECT_EQ(mid.y, 0);
+        EXPECT_EQ(+mid.x, 5);
+        EXPECT_EQ(+mid.y, 0);
     }
 }
 

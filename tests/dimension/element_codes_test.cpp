@@ -108,7 +108,7 @@ TEST_F(ElementCodesHostTest, AllowedKindsFromOtherCommands) {
     for (int kind = 4; kind <= 14; ++kind) EXPECT_EQ(kd::IsAllowedDimensionKind(kind), 0) << kind;
     EXPECT_EQ(kd::IsAllowedDimensionKind(3), 1);
     // The kinds passed through host memory, which is given back.
-    EXPECT_EQ(host().LiveLibraryBlocks(), 0u);
+    EXPECT_EQ(+host().LiveLibraryBlocks(), 0u);
     int list[] = {0, 5};  // the list ends at its first 0
     kd::SetAllowedDimensionKinds(2, list);
     EXPECT_EQ(kd::IsAllowedDimensionKind(5), 0);
