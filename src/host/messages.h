@@ -282,4 +282,12 @@ constexpr UINT SetCompositeValue = 2344;
 constexpr UINT CompositeRefresh = 2347;  // wParam 0 refresh, 1 set the mode
 constexpr UINT HostOption = 2019;
 
+// IME state, refresh and the pass-through requests that fill a record.
+constexpr UINT ImeState = 1989;  // wParam 0 read, 1 store
+constexpr UINT RefreshRequest = 1587;
+constexpr UINT HostTextAttributes1879 = 1879;
+constexpr UINT HostPoint1912 = 1912;
+constexpr WPARAM HostPointForm = 5;
+constexpr UINT HostPair1913 = 1913;
+
 }  // namespace kovren::host::msg
