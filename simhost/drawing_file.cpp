@@ -64,24 +64,6 @@ Converter& ToSjis() {
     return c;
 }
 
-void AppendUtf8(uint32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Length of the UTF-8 sequence at s[i] and its code point; 0 when invalid.
 size_t DecodeUtf8(const std::string& s, size_t i, uint32_t& code) {
     auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
@@ -99,6 +81,24 @@ size_t DecodeUtf8(const std::string& s, size_t i, uint32_t& code) {
 bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 }  // namespace
+
+void AppendUtf8(uint32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
 
 std::string SjisToUtf8(const std::string& sjis) {
     std::string out, unit, utf8, back;
@@ -984,15 +984,19 @@ std::string SaveDrawingText() {
     return out + "\n";
 }
 
-bool SaveDrawingFile(const std::string& path, std::string& error) {
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
     std::ofstream out(path, std::ios::binary);
-    out << SaveDrawingText();
+    out << text;
     out.close();
     if (!out) {
         error = "cannot write " + path;
         return false;
     }
     return true;
+}
+
+bool SaveDrawingFile(const std::string& path, std::string& error) {
+    return WriteTextFile(path, SaveDrawingText(), error);
 }
 
 }  // namespace simhost

@@ -11,6 +11,7 @@
 // into the drawing, and a failure leaves the drawing as it was.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace simhost {
@@ -44,5 +45,10 @@ std::string SjisToUtf8(const std::string& sjis);
 // The way back; false when the text holds a character that code page 932
 // cannot hold (and is no U+F7xx byte).
 bool Utf8ToSjis(const std::string& utf8, std::string& sjis);
+// One code point as UTF-8.
+void AppendUtf8(uint32_t code, std::string& out);
+
+// Writes a whole file; false with the reason when it cannot.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace simhost

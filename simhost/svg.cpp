@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "simhost/drawing_file.h"
@@ -71,16 +70,7 @@ std::string ShownText(const std::string& sjis) {
             hex(utf8[i + 4]) && hex(utf8[i + 5]) && hex(utf8[i + 6])) {
             unsigned code = static_cast<unsigned>(std::strtoul(utf8.substr(i + 3, 4).c_str(), nullptr, 16));
             if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
-            char b[4];
-            int n = code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
-            if (n == 1) b[0] = static_cast<char>(code);
-            if (n == 2) b[0] = static_cast<char>(0xC0 | (code >> 6)), b[1] = static_cast<char>(0x80 | (code & 0x3F));
-            if (n == 3) {
-                b[0] = static_cast<char>(0xE0 | (code >> 12));
-                b[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                b[2] = static_cast<char>(0x80 | (code & 0x3F));
-            }
-            out.append(b, static_cast<size_t>(n));
+            AppendUtf8(code, out);
             i += 7;
         } else if (c == 0xEF && i + 2 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xFC) == 0x9C) {
             out += "\xEF\xBF\xBD";  // U+F700 to U+F7FF (EF 9C 80 to EF 9F BF): a byte of no character
@@ -479,14 +469,7 @@ std::string RenderDrawingSvg() {
 }
 
 bool WriteDrawingSvg(const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::binary);
-    out << RenderDrawingSvg();
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteTextFile(path, RenderDrawingSvg(), error);
 }
 
 }  // namespace simhost
