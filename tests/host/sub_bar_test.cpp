@@ -353,6 +353,33 @@ TEST_F(SubBarTest, FurtherRequestsPassThrough) {
     EXPECT_EQ(SubBarCommand4011(nullptr), 0);  // no sub-bar: nothing sent
 }
 
+TEST_F(SubBarTest, EveryFurtherRequestReachesItsWindow) {
+    HWND w = Create();
+    AddSubBarButton(w, 3, "b");
+    struct Row {
+        UINT message;
+        int control;  // 0: to the sub-bar
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const Row rows[] = {{1035, 0, 3, 5},  {1036, 0, 3, 6},  {1037, 0, 0, 0},  {1054, 0, 3, 0},  {1075, 0, 8, 0},
+                        {1077, 0, 3, 9},  {1085, 0, 0, 0},  {1034, 3, 0, 11}, {1040, 3, 0, 0},  {1049, 3, 0, 12},
+                        {1051, 3, 1, 13}, {1055, 3, 4, 0},  {1056, 3, 0, 0},  {1057, 3, 1, 0},  {1074, 3, 0, 0},
+                        {1079, 3, 0, 14}, {1080, 3, 0, 0},  {1086, 3, 0, 15}, {1087, 3, 0, 16}, {1089, 3, 0, 17}};
+    for (const Row& row : rows) {
+        Bar().messages.clear();
+        LRESULT answer = row.control == 0 ? SendSubBarRequest(w, row.message, row.wParam, row.lParam)
+                                          : SendSubBarControlRequest(w, row.control, row.message, row.wParam, row.lParam);
+        EXPECT_EQ(answer, 1) << row.message;
+        ASSERT_EQ(Bar().messages.size(), 1u) << row.message;
+        const bar::Message& got = Bar().messages[0];
+        EXPECT_EQ(got.message, row.message);
+        EXPECT_EQ(got.control, row.control);
+        EXPECT_EQ(got.wParam, row.wParam);
+        EXPECT_EQ(got.lParam, row.lParam);
+    }
+}
+
 TEST_F(SubBarTest, PostedItemEventBecomesTheNextInput) {
     HWND w = Create();
     AddSubBarTextEdit(w, 10, "寸法値", nullptr);
