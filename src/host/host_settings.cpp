@@ -27,15 +27,21 @@ int CopyValue(const char* value, char* buffer, size_t size) {
     return 1;
 }
 
+// Numbers are short texts; a longer value is read only as far as a number
+// goes, so a value without its end is never read past.
+constexpr size_t kNumberText = 64;
+
 int IntValue(const char* value, int* out) {
-    if (value == nullptr) return 0;
-    if (out) *out = std::atoi(value);
+    char text[kNumberText];
+    if (!CopyValue(value, text, sizeof text)) return 0;
+    if (out) *out = std::atoi(text);
     return 1;
 }
 
 int DoubleValue(const char* value, double* out) {
-    if (value == nullptr) return 0;
-    if (out) *out = std::atof(value);
+    char text[kNumberText];
+    if (!CopyValue(value, text, sizeof text)) return 0;
+    if (out) *out = std::atof(text);
     return 1;
 }
 
