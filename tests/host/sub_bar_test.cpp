@@ -368,8 +368,9 @@ TEST_F(SubBarTest, EveryFurtherRequestReachesItsWindow) {
                         {1079, 3, 0, 14}, {1080, 3, 0, 0},  {1086, 3, 0, 15}, {1087, 3, 0, 16}, {1089, 3, 0, 17}};
     for (const Row& row : rows) {
         Bar().messages.clear();
-        LRESULT answer = row.control == 0 ? SendSubBarRequest(w, row.message, row.wParam, row.lParam)
-                                          : SendSubBarControlRequest(w, row.control, row.message, row.wParam, row.lParam);
+        LRESULT answer = row.control == 0
+                             ? SendSubBarRequest(w, row.message, row.wParam, row.lParam)
+                             : SendSubBarControlRequest(w, row.control, row.message, row.wParam, row.lParam);
         EXPECT_EQ(answer, 1) << row.message;
         ASSERT_EQ(Bar().messages.size(), 1u) << row.message;
         const bar::Message& got = Bar().messages[0];
