@@ -210,7 +210,8 @@ ElementHandle ReadElement(ElementHandle element, uint32_t context, void* buffer)
     if (stored == 0) return 0;
     const ElementRecord* record = StoredRecord(stored);
     uint32_t size = StoreRecordSize(record->header.type);
-    if (size == 0) return 0;
+    // A record of no known type or on no valid layer is not handed on.
+    if (size == 0 || IsStorableLayer(record) == 0) return 0;
     if (CopyElementForRead(ElementDocument(stored), record, buffer, size) == 0) return 0;
     return stored;
 }

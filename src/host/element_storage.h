@@ -100,8 +100,9 @@ ElementHandle ResolveStoredRecord(Document document, ElementHandle element, uint
 Document DocumentForElement(ElementHandle element, Document given);
 
 // Reading: the buffer holds the converted copy. 0 when nothing resolves,
-// the type is not stored, or the host gave no converted copy (the buffer is
-// then left as it was).
+// the stored record has a type that is not stored or a layer code of 1072
+// and above, or the host gave no converted copy (the buffer is then left as
+// it was).
 ElementHandle ReadElement(ElementHandle element, uint32_t context, void* buffer);
 ElementHandle ResolveElementType(Document document, ElementHandle element, uint32_t context, uint16_t* type,
                                  int* hidden);

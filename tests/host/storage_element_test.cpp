@@ -137,6 +137,17 @@ TEST_F(StorageElementTest, LayerCodesFrom1072AreRefusedBeforeAnyRequest) {
     EXPECT_EQ(+StoredAs<LineRecord>(handle).header.layer, 1071);
     EXPECT_EQ(Model().Order().size(), 1u);
 
+    // A stored record that went bad in the host is not read.
+    ElementBuffer buffer;
+    std::memset(&buffer, 0x5A, sizeof buffer);
+    StoredRecord(handle)->header.layer = 1100;
+    EXPECT_EQ(ReadElement(handle, 0, &buffer), 0u);
+    StoredRecord(handle)->header.layer = 3;
+    StoredRecord(handle)->header.type = 9;
+    EXPECT_EQ(ReadElement(handle, 0, &buffer), 0u);
+    EXPECT_EQ(buffer.bytes[40], 0x5A);
+    StoredRecord(handle)->header.type = kLine;
+
     ElementBuffer instance = MakeRecord(kSymbolInstance);
     instance.common.header.layer = 0xFFFF;  // keeps the members' layers
     EXPECT_NE(AddElement(&instance.common), 0u);
@@ -357,15 +368,17 @@ TEST_F(StorageElementTest, ModifyScalesOnlyChangedEndsAndDropsDwgDxf) {
     });
     struct Case {
         uint8_t start, end;
+        uint16_t colour;
         size_t stores;
     };
     // From the stored 0x41/0x42: start to kind 2 stores one scale; an open
     // end stores none; the colour alone stores none.
-    for (const Case& c : {Case{0x02, 0x42, 1}, Case{0x0F, 0x42, 0}, Case{0x4F, 0x42, 0}}) {
+    for (const Case& c : {Case{0x02, 0x42, 2, 1}, Case{0x0F, 0x42, 2, 0}, Case{0x0F, 0x42, 3, 0}}) {
         ElementBuffer now;
         ASSERT_EQ(ReadElement(handle, 0, &now), handle);
         now.line.attributes.startEnd = c.start;
         now.line.attributes.endEnd = c.end;
+        now.line.attributes.colour = c.colour;
         host().ClearLog();
         deleted.clear();
         ASSERT_EQ(ModifyElement(handle, 0, &now.common), handle);
@@ -377,7 +390,8 @@ TEST_F(StorageElementTest, ModifyScalesOnlyChangedEndsAndDropsDwgDxf) {
         EXPECT_EQ(deleted, (std::vector<std::pair<uint16_t, std::string>>{{kOwnerElement, "DwgDxf/10038"}}));
     }
     EXPECT_EQ(scales.at({handle, 0}), 2.5);
-    EXPECT_EQ(+StoredAs<LineRecord>(handle).attributes.startEnd, 0x4F);
+    EXPECT_EQ(+StoredAs<LineRecord>(handle).attributes.startEnd, 0x0F);
+    EXPECT_EQ(+StoredAs<LineRecord>(handle).attributes.colour, 3);
     // Types without ends, other end numbers, and scaling switched off.
     ElementBuffer circle = MakeRecord(kCircle);
     ElementHandle c = AddElement(&circle.common);
