@@ -144,8 +144,11 @@ TEST_F(GeometryConics, SamplesByDirection) {
     EXPECT_POINT_NEAR(points[4], 0, 2, 1e-12);
     EXPECT_NEAR(VectorAngle(points[2]), kPi / 4, 1e-12);
 
+    // Equal ends: n identical points from both samplers, not a full ellipse.
     ElementBuffer flat = EllipticArc(0, 0, 4, 0, 0.5, 45, 45);
     EXPECT_EQ(EllipticArcPointsByDirection(&flat.ellipticArc, 5, points), 1);
+    for (int i = 1; i < 5; ++i) EXPECT_POINT_EQ(points[i], points[0].x, points[0].y);
+    EXPECT_EQ(EllipticArcPointsByParameter(&flat.ellipticArc, 5, points), 1);
     for (int i = 1; i < 5; ++i) EXPECT_POINT_EQ(points[i], points[0].x, points[0].y);
 }
 
