@@ -2,6 +2,7 @@
 // current attributes, the host's modes and the coordinate conversions.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "host/command_state.h"
 #include "host/drawing_info.h"
@@ -97,14 +98,34 @@ void Put(uint8_t* at, const T& v) {
     std::memcpy(at, &v, sizeof v);
 }
 
-void MapPoint(uint8_t* record, size_t offset, const Conversion& k) {
-    Put(record + offset, k.Point(Get<Point2D>(record + offset)));
-}
-void MapDirection(uint8_t* record, size_t offset, const Conversion& k) {
-    Put(record + offset, k.Direction(Get<Point2D>(record + offset)));
-}
-void MapLength(uint8_t* record, size_t offset, const Conversion& k) {
-    Put(record + offset, k.Length(Get<double>(record + offset)));
+// Where a record's geometry lies, by type; other types keep theirs.
+struct GeometryField {
+    enum Kind { Point, Direction, Length } kind;
+    size_t offset;
+};
+
+std::vector<GeometryField> GeometryOf(uint16_t type) {
+    using F = GeometryField;
+    constexpr size_t kTextDirection = 24 + offsetof(TextAttributeRecord, directionCos);
+    switch (type) {
+        case kLine:
+            return {{F::Point, 32}, {F::Point, 50}};
+        case kPoint:
+            return {{F::Point, 32}};
+        case kCircle:
+            return {{F::Point, 32}, {F::Length, 50}};
+        case kArc:
+            return {{F::Point, 32}, {F::Length, 50}, {F::Direction, 58}, {F::Direction, 74}};
+        case kEllipse:
+            return {{F::Point, 32}, {F::Point, 50}};
+        case kEllipticArc:
+            return {{F::Point, 32}, {F::Point, 50}, {F::Direction, 76}, {F::Direction, 92}};
+        case kText:  // direction, position and the frame's corners and direction
+            return {{F::Direction, kTextDirection}, {F::Point, 152}, {F::Point, 170}, {F::Point, 186},
+                    {F::Direction, 202}};
+        default:
+            return {};
+    }
 }
 
 // A converted copy of an element record, in a buffer the next conversion
@@ -121,44 +142,19 @@ const void* ConvertRecord(WPARAM wParam, LPARAM lParam) {
     if ((wParam & 2) != 0 && layer >= kFirstInvalidLayer) return nullptr;
     if (!MakeConversion(wParam, LayerGroupOf(layer), k)) return nullptr;
     std::memcpy(converted.bytes, source, size);
-    uint8_t* r = converted.bytes;
-    switch (type) {
-        case kLine:
-            MapPoint(r, 32, k);
-            MapPoint(r, 50, k);
-            break;
-        case kPoint:
-            MapPoint(r, 32, k);
-            break;
-        case kCircle:
-            MapPoint(r, 32, k);
-            MapLength(r, 50, k);
-            break;
-        case kArc:
-            MapPoint(r, 32, k);
-            MapLength(r, 50, k);
-            MapDirection(r, 58, k);
-            MapDirection(r, 74, k);
-            break;
-        case kEllipse:
-            MapPoint(r, 32, k);
-            MapPoint(r, 50, k);
-            break;
-        case kEllipticArc:
-            MapPoint(r, 32, k);
-            MapPoint(r, 50, k);
-            MapDirection(r, 76, k);
-            MapDirection(r, 92, k);
-            break;
-        case kText:
-            MapDirection(r, 24 + offsetof(TextAttributeRecord, directionCos), k);
-            MapPoint(r, 152, k);
-            MapPoint(r, 170, k);
-            MapPoint(r, 186, k);
-            MapDirection(r, 202, k);
-            break;
-        default:
-            break;  // other types keep their geometry
+    for (const GeometryField& f : GeometryOf(type)) {
+        uint8_t* at = converted.bytes + f.offset;
+        switch (f.kind) {
+            case GeometryField::Point:
+                Put(at, k.Point(Get<Point2D>(at)));
+                break;
+            case GeometryField::Direction:
+                Put(at, k.Direction(Get<Point2D>(at)));
+                break;
+            case GeometryField::Length:
+                Put(at, k.Length(Get<double>(at)));
+                break;
+        }
     }
     return converted.bytes;
 }

@@ -27,6 +27,15 @@ void CopyName(char* to, size_t size, const char* from, size_t fromSize) {
     to[length] = '\0';
 }
 
+// A whole-table request for a document: the record cleared, the document
+// set, the host's answer as success.
+template <class Record>
+bool ReadWholeTable(UINT message, Document document, Record& record) {
+    std::memset(&record, 0, sizeof record);
+    record.document = document;
+    return Send(message, record) != 0;
+}
+
 LRESULT LookupColour(UINT message, Document document, int32_t value, uint16_t* answer) {
     ColourLookupRecord record{};
     record.document = document;
@@ -70,9 +79,7 @@ int ReadColourTableEntry(Document document, int16_t colour, int16_t mode, int32_
 
 int ReadColourTable(Document document, int32_t values[kColourCount], uint8_t defined[kColourCount]) {
     static ColourTableRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.document = document;
-    if (Send(msg::ColourTable, record) == 0) return 0;
+    if (!ReadWholeTable(msg::ColourTable, document, record)) return 0;
     if (values) std::memcpy(values, record.values, sizeof record.values);
     if (defined) std::memcpy(defined, record.defined, sizeof record.defined);
     return 1;
@@ -124,9 +131,7 @@ int ReadLineTypeEntry(Document document, uint8_t index, uint8_t* defined, uint16
 int ReadLineTypeTable(Document document, uint8_t defined[kLineTypeCount], uint16_t values[kLineTypeCount],
                       uint8_t patterns[kLineTypeCount * kLineTypePatternSize]) {
     static LineTypeTableRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.document = document;
-    if (Send(msg::LineTypeTable, record) == 0) return 0;
+    if (!ReadWholeTable(msg::LineTypeTable, document, record)) return 0;
     if (defined) std::memcpy(defined, record.defined, sizeof record.defined);
     if (values) std::memcpy(values, record.values, sizeof record.values);
     if (patterns) std::memcpy(patterns, record.patterns, sizeof record.patterns);
@@ -143,9 +148,7 @@ int ReadLineTypeName(Document document, uint8_t index, uint8_t* defined, char* n
 
 int ReadLineTypeNames(Document document, uint8_t flags[64], uint8_t names[8224]) {
     static LineTypeNamesRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.document = document;
-    if (Send(msg::LineTypeNames, record) == 0) return 0;
+    if (!ReadWholeTable(msg::LineTypeNames, document, record)) return 0;
     if (flags) std::memcpy(flags, record.flags, sizeof record.flags);
     if (names) std::memcpy(names, record.names, sizeof record.names);
     return 1;
@@ -220,9 +223,8 @@ int FindLineWidthByValue(Document document, int32_t value) {
 
 int ReadLineWidthTable(Document document, uint8_t defined[kLineWidthCount], double widths[kLineWidthCount],
                        int32_t values[kLineWidthCount]) {
-    LineWidthTableRecord record{};
-    record.document = document;
-    if (Send(msg::LineWidthTable, record) == 0) return 0;
+    LineWidthTableRecord record;
+    if (!ReadWholeTable(msg::LineWidthTable, document, record)) return 0;
     if (defined) std::memcpy(defined, record.defined, sizeof record.defined);
     if (widths) std::memcpy(widths, record.widths, sizeof record.widths);
     if (values) std::memcpy(values, record.values, sizeof record.values);
