@@ -106,7 +106,7 @@ double TextRunLength(int mode, const char* text, const TextAttributeRecord* reco
     double total = 0.0;
     char c[8];
     const char* p = text;
-    while ((p = NextTextChar(p, c)) != nullptr) total += s + (IsSingleByteChar(c) ? full / 2 : full);
+    while ((p = NextTextChar(p, c)) != nullptr) total = total + s + (IsSingleByteChar(c) ? full / 2 : full);
     return total - s;
 }
 
