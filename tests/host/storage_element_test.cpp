@@ -5,8 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "host/element_flags.h"
+#include "host/element_lists.h"
 #include "host/messages.h"
 #include "host/named_data.h"
+#include "simhost/search_index.h"
 #include "simhost/settings_store.h"
 #include "storage_test_support.h"
 
@@ -533,6 +536,36 @@ TEST_F(StorageElementTest, ANewHostRefusesTheElementsOfTheOldOne) {
     Start(simhost::Setup{});
     ElementBuffer buffer;
     EXPECT_EQ(ReadElement(handle, 0, &buffer), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace storage_test;
+
+class StoragePathTest : public StorageTest {};
+
+// A member of a dimension is stored, drawn and appended to the list, in
+// this order; the store, the picture and the list all hold the element.
+TEST_F(StoragePathTest, StoreDrawAppend) {
+    ElementList list = NewElementList();
+    ASSERT_NE(list, 0u);
+    ElementBuffer line = MakeRecord(kLine);
+    host().ClearLog();
+    simhost::ElementHandle handle = AddElement(&line.common);
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(DrawElement(handle, 0), handle);
+    ASSERT_NE(AppendToElementList(list, handle), 0);
+    std::vector<UINT> got = messages();
+    auto at = [&got](UINT m) { return std::find(got.begin(), got.end(), m) - got.begin(); };
+    EXPECT_LT(at(msg::StoreElement), at(msg::DrawElement));
+    EXPECT_LT(at(msg::DrawElement), at(msg::AppendToList));
+    EXPECT_EQ(at(msg::AppendToList), static_cast<std::ptrdiff_t>(got.size()) - 1);
+    EXPECT_EQ(Model().Display().painted.count(handle), 1u);
+    const std::vector<uint32_t>* elements = simhost::HostListElements(list);
+    ASSERT_NE(elements, nullptr);
+    EXPECT_EQ(*elements, std::vector<uint32_t>{handle});
 }
 
 }  // namespace
