@@ -154,6 +154,13 @@ TEST_F(StorageDisplayTest, HideShowAndTreeHidingOfNestedGroups) {
     for (ElementHandle e : {outer, a, inner, b, c}) EXPECT_EQ(StoredRecord(e)->header.flags & kFlagHideTree, 0u);
     EXPECT_EQ(IsElementHidden(StoredRecord(outer)), 0);
 
+    // A host that answers a group as its own member does not make the walk
+    // go on for ever.
+    host().On(msg::FirstGroupMember, [](WPARAM, LPARAM group) { return group; });
+    host().ClearLog();
+    EXPECT_EQ(SetElementTreeHidden(inner, 0, 1), inner);
+    EXPECT_EQ(Count(msg::FirstGroupMember), 66u);
+
     host().ClearLog();
     EXPECT_EQ(BlinkElement(a), a);
     EXPECT_EQ(messages(), (std::vector<UINT>{msg::Highlight, msg::Highlight}));
