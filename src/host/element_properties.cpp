@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/element_storage.h"
 #include "host/messages.h"
 #include "host/request.h"
 
@@ -9,20 +10,10 @@ namespace kovren::host {
 
 namespace {
 
-constexpr UINT kResolveElement = 2037;
-
-#pragma pack(push, 1)
-struct ResolveRecord {
-    uint32_t document;
-    ElementHandle element;
-    uint32_t context;
-};
-#pragma pack(pop)
-
 // The stored record of {element; context} in no particular document.
 ElementHandle ResolveAnyDocument(ElementHandle element, uint32_t context) {
-    ResolveRecord record{0, element, context};
-    return static_cast<ElementHandle>(SendHost(kResolveElement, 0, AddressOf(&record)));
+    ResolveRequest record{0, element, context};
+    return static_cast<ElementHandle>(SendHost(msg::ResolveElement, 0, AddressOf(&record)));
 }
 
 // Property requests resolve only when a context is given.
@@ -59,7 +50,7 @@ struct SavedProperties {
     bool hasArray;
     uint16_t array[kArrayPropertyWords];
 };
-[[maybe_unused]] SavedProperties saved;
+SavedProperties saved;
 
 // The host's copy of a data property, or null.
 const uint8_t* DataPropertyCopy(ElementHandle record, int32_t slot) {
@@ -192,6 +183,32 @@ int DeleteElementArrayProperty(ElementHandle element, int* status) {
     if (!ElementExists(element)) return Report(status, kArrayNoElement);
     LRESULT answer = SendHost(msg::DeleteDataProperty, kArrayPropertySlot, static_cast<LPARAM>(element));
     return Report(status, answer != 0 ? kArrayDone : kArrayNone);
+}
+
+void SaveElementProperties(ElementHandle element, uint32_t context) {
+    for (int i = 0; i < kSavedPropertySlots; ++i) saved.slots[i] = GetElementProperty(element, context, i + 1);
+    const char* string = GetElementStringProperty(element, context);
+    saved.hasString = string != nullptr;
+    saved.string[0] = 0;
+    if (string != nullptr) {
+        size_t n = strnlen(string, kSavedStringBytes);
+        std::memcpy(saved.string, string, n);
+        saved.string[n] = 0;
+    }
+    ElementBuffer buffer;
+    ElementHandle stored = ReadElement(element, context, &buffer);
+    int status = kArrayNone;
+    saved.hasArray = stored != 0 && GetElementArrayProperty(stored, saved.array, &status) == kArrayDone;
+}
+
+void RestoreElementProperties(ElementHandle element, uint32_t context) {
+    for (int i = 0; i < kSavedPropertySlots; ++i)
+        if (saved.slots[i] != kPropertyNotSet) SetElementProperty(element, context, i + 1, saved.slots[i]);
+    if (saved.hasString) SetElementStringProperty(element, context, saved.string);
+    ElementBuffer buffer;
+    ElementHandle stored = ReadElement(element, context, &buffer);
+    int status = kArrayNone;
+    if (stored != 0 && saved.hasArray) SetElementArrayProperty(stored, saved.array, &status);
 }
 
 }  // namespace kovren::host

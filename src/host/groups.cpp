@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/composite_regions.h"
+#include "host/element_storage.h"
 #include "host/messages.h"
 #include "host/request.h"
 
@@ -9,26 +11,16 @@ namespace kovren::host {
 
 namespace {
 
-constexpr UINT kHostOption = 2019;
-
 // The static request pair of 2178 and 2179.
 GroupRequestPair groupPair;
-
-uint8_t* RecordBytes(ElementHandle record) { return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(record)); }
 
 // The caller's record over the host's new one: first 16 bytes cleared, the
 // type set.
 void TakeOver(ElementHandle stored, const void* record, size_t size, uint16_t type) {
-    uint8_t* bytes = RecordBytes(stored);
-    std::memcpy(bytes, record, size);
-    std::memset(bytes, 0, 16);
-    std::memcpy(bytes + offsetof(ElementHeader, type), &type, sizeof type);
-}
-
-uint16_t TypeOfRecord(ElementHandle record) {
-    uint16_t type;
-    std::memcpy(&type, RecordBytes(record) + offsetof(ElementHeader, type), sizeof type);
-    return type;
+    ElementRecord* target = StoredRecord(stored);
+    std::memcpy(target, record, size);
+    std::memset(target, 0, 16);
+    target->header.type = type;
 }
 
 LRESULT SendPair(UINT message, ElementHandle group, ElementHandle element) {
@@ -52,9 +44,11 @@ ElementHandle CreateDimensionGroupFromList(const DimensionGroupRecord* header, E
     ElementHandle stored = static_cast<ElementHandle>(SendHost(msg::CreateGroup, 1, static_cast<LPARAM>(list)));
     if (stored == 0) return 0;
     TakeOver(stored, header, sizeof(DimensionGroupRecord), kDimensionGroup);
-    int16_t value = static_cast<int16_t>(SendHost(kHostOption, kCompositeValueOption, 0));
+    int16_t value = static_cast<int16_t>(SendHost(msg::HostOption, kCompositeValueOption, 0));
     if (value == 0) return stored;
-    (void)value;
+    SetElementCompositeValue(stored, value);
+    for (ElementHandle member = FirstGroupMember(stored); member != 0; member = NextGroupMember(member))
+        SetCompositeValue(member, value);
     return stored;
 }
 
@@ -84,11 +78,15 @@ int GroupMemberCount(uint16_t kind, ElementHandle group) {
 
 LRESULT AddToGroup(ElementHandle group, ElementHandle element, uint32_t context) {
     if (group == 0) return 0;
-    uint16_t groupType = TypeOfRecord(group);
+    uint16_t groupType = StoredRecord(group)->header.type;
     if (groupType != kGroup && groupType != kDimensionGroup) return 0;
-    (void)element;
-    (void)context;
-    return 0;
+    ElementBuffer buffer;
+    ElementHandle stored = ReadElement(element, context, &buffer);
+    if (stored == 0) return 0;
+    uint16_t type = buffer.common.header.type;
+    if (type == kHostType27 || type == kSymbolDefinition) return 0;
+    if (groupType == kDimensionGroup && (type == kGroup || type == kDimensionGroup)) return 0;
+    return SendPair(msg::AddToGroup, group, stored);
 }
 
 LRESULT RemoveFromGroup(ElementHandle group, ElementHandle element) {
