@@ -111,6 +111,7 @@ TEST_F(GeometryText, CountsCharactersNotBytes) {
         {"\\U+D800", 7},
         {"A\x82", 2},              // ends inside a double-byte character
         {"\\U+30", 5},             // ends inside an escape
+        {"A\\U+304", 7},
         {"\\U+", 3},
         {"\\U+3042\\U+3044", 2},
         {"\xB1\xB2", 2},
@@ -140,6 +141,7 @@ TEST_F(GeometryText, WalksCharactersWithinTheString) {
         {"\\U+3042", {"\\U+3042"}},
         {"A\x82", {"A", "\x82"}},
         {"\\U+30", {"\\", "U", "+", "3", "0"}},
+        {"\\U+304", {"\\", "U", "+", "3", "0", "4"}},
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -152,6 +154,41 @@ TEST_F(GeometryText, WalksCharactersWithinTheString) {
         char last[8] = "junk";
         EXPECT_EQ(LastTextChar(t.get(), last), c.chars.empty() ? 0 : 1);
         EXPECT_EQ(std::string(last), c.chars.empty() ? std::string() : c.chars.back()) << c.text;
+    }
+}
+
+// Every string of up to five bytes over the bytes that start escapes and
+// double-byte characters: the walk uses up exactly the string's bytes, and
+// nothing reads past its end (a heap copy of exactly its size).
+TEST_F(GeometryText, NoStringIsReadPastItsEnd) {
+    const char alphabet[] = {'\\', 'U', '+', '3', '0', '4', '\x82', '\xA0'};
+    const TextAttributeRecord a = Attributes(11);
+    std::string text;
+    std::vector<int> digits;
+    for (int length = 0; length <= 5; ++length) {
+        digits.assign(length, 0);
+        while (true) {
+            text.clear();
+            for (int d : digits) text.push_back(alphabet[d]);
+            ExactText t(text);
+            const uint16_t count = CountTextChars(t.get());
+            size_t used = 0;
+            int walked = 0;
+            char buffer[8];
+            const char* p = t.get();
+            while ((p = NextTextChar(p, buffer)) != nullptr) {
+                used += std::strlen(buffer);
+                ++walked;
+            }
+            EXPECT_EQ(used, text.size()) << text;
+            EXPECT_LE(count, text.size()) << text;
+            EXPECT_LE(walked, count) << text;
+            TextBox box;
+            TextBoxFromString(&box, t.get(), 0, 0, &a);
+            int i = 0;
+            while (i < length && ++digits[i] == static_cast<int>(sizeof alphabet)) digits[i++] = 0;
+            if (i == length) break;
+        }
     }
 }
 
