@@ -159,7 +159,7 @@ TEST_F(StorageDisplayTest, HideShowAndTreeHidingOfNestedGroups) {
     host().On(msg::FirstGroupMember, [](WPARAM, LPARAM group) { return group; });
     host().ClearLog();
     EXPECT_EQ(SetElementTreeHidden(inner, 0, 1), inner);
-    EXPECT_EQ(Count(msg::FirstGroupMember), 66u);
+    EXPECT_EQ(Count(msg::FirstGroupMember), 65u);
 
     host().ClearLog();
     EXPECT_EQ(BlinkElement(a), a);
