@@ -29,7 +29,7 @@ INT_PTR ResourceDialogBoxParam(HINSTANCE module, LPCSTR name, HWND owner, DLGPRO
 // A modeless dialog: the window, or 0 after the same box.
 HWND CreateResourceDialog(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM initParam);
 // The template for a dialog that creates itself from memory, or 0 after the
-// box "Dialog does not find.".
+// box "Dialog does not find.". It stays valid while the module is loaded.
 const DLGTEMPLATE* LoadResourceDialogTemplate(HINSTANCE module, LPCSTR name);
 
 // The font character set of the host language.
