@@ -233,6 +233,15 @@ TEST_F(BuildersTest, AddStoresAndDraws) {
                                AddArc(0, 0, 1, 0, 1, 0), AddEllipse(0, 0, 2, 1, 0), AddEllipticArc(0, 0, 2, 1, 0, 0, 1, 0),
                                AddText("T", 0, 0)};
     for (ElementHandle h : handles) EXPECT_TRUE(model.IsLive(h));
+    // A spline's arrays become the host's copies.
+    double knots[6] = {0, 0, 0, 1, 1, 1};
+    Point2D controls[3] = {{0, 0}, {1, 1}, {2, 0}};
+    ElementHandle spline = AddSpline(-1, 2, 6, 3, 1, 0, 0, 0, 1, knots, nullptr, controls);
+    ASSERT_TRUE(model.IsLive(spline));
+    const SplineRecord* stored = reinterpret_cast<const SplineRecord*>(model.Record(spline));
+    double* storedKnots = stored->knots;
+    EXPECT_NE(storedKnots, knots);
+    EXPECT_EQ(storedKnots[5], 1.0);
 
     // A degenerate record is not stored, and nothing is drawn.
     size_t events = model.Display().events.size();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/element_lists.h"
+#include "host/element_storage.h"
 #include "host/input_items.h"
 #include "host/messages.h"
 #include "host_fixture.h"
@@ -319,6 +320,27 @@ TEST_F(ListsTest, TheIndexFollowsTheDrawing) {
     ASSERT_EQ(SearchElementsInWindow({0, 0}, {3, 3}, &first, &second), 1);
     EXPECT_EQ(Read(first), (std::vector<ElementHandle>{b}));
     FreeElementList(first);
+    // Moved, replaced and deleted through the library's store.
+    LineRecord moved;
+    std::memcpy(&moved, simhost::DrawingModel::Get().Record(b), sizeof moved);
+    moved.start.point = {20, 20};
+    moved.end.point = {21, 21};
+    ASSERT_NE(ModifyElement(b, 0, reinterpret_cast<ElementRecord*>(&moved)), 0u);
+    EXPECT_EQ(SearchElementsInWindow({0, 0}, {3, 3}, &first, &second), 0);
+    ASSERT_EQ(SearchElementsInWindow({19, 19}, {22, 22}, &first, &second), 1);
+    EXPECT_EQ(Read(first), (std::vector<ElementHandle>{b}));
+    FreeElementList(first);
+    moved.start.point = {1, 1};
+    moved.end.point = {2, 2};
+    ElementHandle replaced = ReplaceElement(b, 0, reinterpret_cast<ElementRecord*>(&moved));
+    ASSERT_NE(replaced, 0u);
+    ASSERT_EQ(SearchElementsInWindow({0, 0}, {3, 3}, &first, &second), 1);
+    EXPECT_EQ(Read(first), (std::vector<ElementHandle>{replaced}));
+    FreeElementList(first);
+    EXPECT_NE(DeleteElement(replaced, 0), 0);
+    EXPECT_EQ(SearchElementsInWindow({0, 0}, {3, 3}, &first, &second), 0);
+    b = d.Line(2, 2, 2.5, 2.5);
+
     // Hidden and shown again.
     simhost::DrawingModel::Get().Record(b)->header.flags |= kFlagHidden;
     EXPECT_EQ(SearchElementsInWindow({0, 0}, {3, 3}, &first, &second), 0);
