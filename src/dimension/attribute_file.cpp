@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dimension/settings_override.h"
 #include "host/host_settings.h"
 #include "platform/win32.h"
 
@@ -47,16 +48,13 @@ int ReadDigitGroupingKind() { return ReadFlag("DimComma_Qty", "0"); }
 int GetDimensionTextSettings(int mode, int* zeroSuppression, int* decimals, int* terminatorKind, int* textStyle,
                              double* textHeight, int* styleCount, int* groupingKind, int* unitIndex) {
     if (mode != 0 && mode != 2) return 0;
-    host::ElementAttributes a{}, b{};
-    host::TextAttributeRecord text{};
-    host::DimFormatSettings format{};
-    host::DimGeometrySettings geometry{};
-    host::GetDimensionSettings(&a, &b, &text, &format, &geometry);
-    if (zeroSuppression) *zeroSuppression = format.zeroSuppression;
-    if (decimals) *decimals = format.decimalsCode;
-    if (terminatorKind) *terminatorKind = geometry.terminatorKind;
-    if (textStyle) *textStyle = text.style;
-    if (textHeight) *textHeight = text.height;
+    DimensionSettingsBlocks settings;
+    settings.ReadHost();
+    if (zeroSuppression) *zeroSuppression = settings.format.zeroSuppression;
+    if (decimals) *decimals = settings.format.decimalsCode;
+    if (terminatorKind) *terminatorKind = settings.geometry.terminatorKind;
+    if (textStyle) *textStyle = settings.text.style;
+    if (textHeight) *textHeight = settings.text.height;
     if (styleCount) *styleCount = host::GetTextStyleCount();
     if (groupingKind) *groupingKind = ReadDigitGroupingKind();
     if (unitIndex) *unitIndex = ReadFlag(mode == 2 ? "DimAngleUnit" : "DimLengthUnit", "0");

@@ -35,15 +35,6 @@ geometry::AffineMatrix2D addTransform{};
 host::LayerTableRecord layerTable{};
 uint16_t inputLayerTable[host::kLayerGroupCount];
 
-struct DimensionSettings {
-    host::ElementAttributes extensionLines{};
-    host::ElementAttributes dimensionLine{};
-    host::TextAttributeRecord text{};
-    host::DimFormatSettings format{};
-    host::DimGeometrySettings geometry{};
-    int Read() { return host::GetDimensionSettings(&extensionLines, &dimensionLine, &text, &format, &geometry); }
-};
-
 bool IsText(const ElementRecord* record) { return record->header.type == host::kText; }
 
 host::TextRecord* AsText(ElementRecord* record) { return reinterpret_cast<host::TextRecord*>(record); }
@@ -110,8 +101,8 @@ ElementHandle AddDimensionElement(ElementRecord* record) {
         return host::AddElement(record);
     }
     if (QueryDimensionMemberRule(kRuleDimensionTextColour, 0) == 1 && IsText(record)) {
-        DimensionSettings settings;
-        settings.Read();
+        DimensionSettingsBlocks settings;
+        settings.ReadHost();
         int textColourFlag = 1;
         ReadTextFlagSettings(nullptr, nullptr, &textColourFlag, nullptr, nullptr);
         if (textColourFlag != 0) {
@@ -133,8 +124,8 @@ LayerCode CurrentDimensionLayer() {
             GetLayerOverride(&group, &layer);
         return static_cast<LayerCode>(group * 16 + layer);
     }
-    DimensionSettings settings;
-    settings.Read();
+    DimensionSettingsBlocks settings;
+    settings.ReadHost();
     LayerCode current = CurrentLayerOfTable();
     group = current / 16;
     layer = current % 16;
@@ -164,8 +155,8 @@ void PrepareTextAttributes(host::TextAttributeRecord* attributes) {
 
 void RefreshTextStyle(int eventCode) {
     if (eventCode != 10) return;
-    DimensionSettings settings;
-    if (!settings.Read()) return;
+    DimensionSettingsBlocks settings;
+    if (!settings.ReadHost()) return;
     // Without the style nothing is written back.
     host::TextStyleEntry style{};
     if (host::ReadTextStyle(settings.text.style, &style) == 0) return;

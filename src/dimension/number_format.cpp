@@ -8,6 +8,7 @@
 #include "dimension/attribute_file.h"
 #include "dimension/units.h"
 #include "geometry/text_metrics.h"
+#include "dimension/settings_override.h"
 #include "host/host_settings.h"
 
 namespace kovren::dimension {
@@ -126,16 +127,13 @@ int NoText(char* out) {
 int FormatDimensionNumber(double value, char* out, int style, int decimals, int grouping, size_t size) {
     if (out == nullptr || size == 0) return 0;
     if (size > kNumberTextSize) size = kNumberTextSize;
-    host::ElementAttributes a{}, b{};
-    host::TextAttributeRecord textPart{};
-    host::DimFormatSettings format{};
-    host::DimGeometrySettings geometry{};
-    host::GetDimensionSettings(&a, &b, &textPart, &format, &geometry);
+    DimensionSettingsBlocks settings;
+    settings.ReadHost();
 
-    int code = decimals == kSettingsDecimals ? format.decimalsCode : (decimals & 0xFF);
+    int code = decimals == kSettingsDecimals ? settings.format.decimalsCode : (decimals & 0xFF);
     int kind = grouping == kGroupingFromFile ? ReadDigitGroupingKind() : grouping;
     if (grouping == kGroupingNone9) kind = 0;
-    bool suppress = format.zeroSuppression != 0;
+    bool suppress = settings.format.zeroSuppression != 0;
 
     if (!std::isfinite(value)) return NoText(out);
     int places = 0;
@@ -200,12 +198,9 @@ int CountDbcsChars(const char* text) {
 }
 
 int GetSettingsDecimals() {
-    host::ElementAttributes a{}, b{};
-    host::TextAttributeRecord text{};
-    host::DimFormatSettings format{};
-    host::DimGeometrySettings geometry{};
-    host::GetDimensionSettings(&a, &b, &text, &format, &geometry);
-    return format.decimalsCode;
+    DimensionSettingsBlocks settings;
+    settings.ReadHost();
+    return settings.format.decimalsCode;
 }
 
 void SetInchMarkOverride(int on, int unit) {

@@ -38,6 +38,14 @@ double ReadableDrawingScale() {
 
 }  // namespace
 
+int DimensionSettingsBlocks::ReadHost() {
+    return host::GetDimensionSettings(&extensionLines, &dimensionLine, &text, &format, &geometry);
+}
+
+int DimensionSettingsBlocks::ReadEffective() {
+    return GetEffectiveDimensionSettings(&extensionLines, &dimensionLine, &text, &format, &geometry);
+}
+
 int GetSettingsOverrideMode() { return overrideMode; }
 
 int BeginSettingsOverride() {
@@ -101,12 +109,9 @@ void SetTextColourOverride(int colour) { textColourOverride = colour; }
 int GetDimensionTextColour() {
     if (textColourOverride >= 0) return textColourOverride;
     if (storedOn == 1) return stored.text.colour;
-    ElementAttributes a, b;
-    TextAttributeRecord textPart{};
-    DimFormatSettings format;
-    DimGeometrySettings geometry;
-    host::GetDimensionSettings(&a, &b, &textPart, &format, &geometry);
-    return textPart.colour;
+    DimensionSettingsBlocks settings;
+    settings.ReadHost();
+    return settings.text.colour;
 }
 
 void SetChangeDimMode(int value) {

@@ -12,6 +12,19 @@ using host::DimGeometrySettings;
 using host::ElementAttributes;
 using host::TextAttributeRecord;
 
+// The five blocks of the dimension settings, read in one go.
+struct DimensionSettingsBlocks {
+    ElementAttributes extensionLines{};
+    ElementAttributes dimensionLine{};
+    TextAttributeRecord text{};
+    DimFormatSettings format{};
+    DimGeometrySettings geometry{};
+    // The host's current settings; 1, or 0 when they cannot be read.
+    int ReadHost();
+    // The effective settings (GetEffectiveDimensionSettings).
+    int ReadEffective();
+};
+
 int GetSettingsOverrideMode();
 // Saves the host's text size mode, sets mode 2 and the override mode 1;
 // answers the mode request.

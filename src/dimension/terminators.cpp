@@ -52,35 +52,26 @@ double TerminatorSize(uint8_t kind) {
 
 int TerminatorKindGroup(uint8_t endByte) {
     if (endByte == 0) return 0;
-    host::ElementAttributes a{}, b{};
-    host::TextAttributeRecord text{};
-    host::DimFormatSettings format{};
-    host::DimGeometrySettings geometry{};
-    host::GetDimensionSettings(&a, &b, &text, &format, &geometry);
-    return KeptKindGroup(geometry.terminatorKind);
+    DimensionSettingsBlocks settings;
+    settings.ReadHost();
+    return KeptKindGroup(settings.geometry.terminatorKind);
 }
 
 void ApplyCurrentTerminatorKind(ElementRecord* record) {
     if (record == nullptr) return;
-    host::ElementAttributes a{}, b{};
-    host::TextAttributeRecord text{};
-    host::DimFormatSettings format{};
-    host::DimGeometrySettings geometry{};
-    if (!host::GetDimensionSettings(&a, &b, &text, &format, &geometry)) return;
-    ReplaceEnds(record, geometry.terminatorKind, geometry.terminatorKind, false);
+    DimensionSettingsBlocks settings;
+    if (!settings.ReadHost()) return;
+    ReplaceEnds(record, settings.geometry.terminatorKind, settings.geometry.terminatorKind, false);
 }
 
 void ApplyEffectiveTerminatorKinds(ElementRecord* record) {
     if (record == nullptr) return;
-    host::ElementAttributes a{}, b{};
-    host::TextAttributeRecord text{};
-    host::DimFormatSettings format{};
-    host::DimGeometrySettings geometry{};
-    if (!GetEffectiveDimensionSettings(&a, &b, &text, &format, &geometry)) return;
+    DimensionSettingsBlocks settings;
+    if (!settings.ReadEffective()) return;
     if (GetSettingsOverrideMode() != 0)
-        ReplaceEnds(record, geometry.terminatorKind, geometry.endTerminatorKind, true);
+        ReplaceEnds(record, settings.geometry.terminatorKind, settings.geometry.endTerminatorKind, true);
     else
-        ReplaceEnds(record, geometry.terminatorKind, geometry.terminatorKind, false);
+        ReplaceEnds(record, settings.geometry.terminatorKind, settings.geometry.terminatorKind, false);
 }
 
 }  // namespace kovren::dimension
