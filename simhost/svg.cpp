@@ -121,8 +121,8 @@ public:
         }
         std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         head += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Num(left) + " " + Num(top) + " " +
-                Num(width) + " " + Num(height) + "\" width=\"1024\" height=\"" + Num(std::ceil(1024 * height / width)) +
-                "\">\n";
+                Num(width) + " " + Num(height) + "\" width=\"" + Num(Pixels(width, height)) + "\" height=\"" +
+                Num(Pixels(height, width)) + "\">\n";
         head += "<rect class=\"background\" x=\"" + Num(left) + "\" y=\"" + Num(top) + "\" width=\"" + Num(width) +
                 "\" height=\"" + Num(height) + "\" fill=\"white\"/>\n";
         return head + body_ + "</svg>\n";
@@ -134,6 +134,9 @@ private:
         bool openStart, openEnd;
         std::string stroke;
     };
+
+    // The longer side of the picture is 1024 pixels.
+    static double Pixels(double side, double other) { return std::ceil(1024 * std::min(1.0, side / other)); }
 
     static std::string X(Point2D p) { return Num(p.x); }
     static std::string Y(Point2D p) { return Num(-p.y); }
