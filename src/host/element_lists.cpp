@@ -73,7 +73,8 @@ int HandOutResult(LRESULT answer, bool twoLists, ElementList* first, ElementList
 }
 
 // The window search of all three forms; a null list pointer leaves the
-// block's list as it is, and a null two-list flag leaves the block's byte.
+// block's list as it is, and without writeTwoLists a search mode other than
+// 11 leaves the block's two-list byte.
 int WindowSearch(const ElementList* list, bool writeTwoLists, Point2D corner1, Point2D corner2, Point2D direction,
                  ElementList* first, ElementList* second) {
     WindowSearchRecord record;
