@@ -44,11 +44,23 @@ double ArcFitDeviationDifference(double x, void* user) {
     return d2 - d1;
 }
 
-// Frame of the ellipse: rotation by the major axis, then the centre.
-AffineMatrix2D FrameToWorld(Point2D centre, Point2D axis) {
-    const AffineMatrix2D move = TranslationMatrix(centre.x, centre.y);
-    const AffineMatrix2D turn = RotationMatrix(axis.x, axis.y);
-    return ComposeMatrices(&move, &turn);
+// The ellipse in its own frame: major radius a along x, minor radius b, and
+// the frame-to-world matrix (rotation by the major axis, then the centre).
+struct EllipseFrame {
+    double a;
+    double b;
+    Point2D axis;
+    AffineMatrix2D toWorld;
+};
+
+template <typename Record, typename Axes>
+EllipseFrame FrameOf(const Record* e, Axes axes) {
+    EllipseFrame f{};
+    axes(e, &f.a, &f.b, &f.axis);
+    const AffineMatrix2D move = TranslationMatrix(e->centre.point.x, e->centre.point.y);
+    const AffineMatrix2D turn = RotationMatrix(f.axis.x, f.axis.y);
+    f.toWorld = ComposeMatrices(&move, &turn);
+    return f;
 }
 
 // The arc record centred at k, completed with the ellipse's attributes and
@@ -104,10 +116,9 @@ int FitArcSamplingRadius(double a, double b, double delta, double* samplingA, do
 }
 
 int ApproximateEllipseByArcs(const EllipseRecord* e, int32_t n, ArcRecord* arcs) {
-    double a, b;
-    Point2D u;
-    EllipseAxes(e, &a, &b, &u);
-    const AffineMatrix2D toWorld = FrameToWorld(e->centre.point, u);
+    const EllipseFrame frame = FrameOf(e, &EllipseAxes);
+    const double a = frame.a, b = frame.b;
+    const AffineMatrix2D& toWorld = frame.toWorld;
     if (n < 2) return 0;
     const host::ElementAttributes attributes = e->attributes;
     if (n == 2) {
@@ -135,10 +146,10 @@ int ApproximateEllipseByArcs(const EllipseRecord* e, int32_t n, ArcRecord* arcs)
 }
 
 int ApproximateEllipticArcByArcs(const EllipticArcRecord* e, int32_t n, ArcRecord* arcs) {
-    double a, b;
-    Point2D u;
-    EllipticArcAxes(e, &a, &b, &u);
-    const AffineMatrix2D toWorld = FrameToWorld(e->centre.point, u);
+    const EllipseFrame frame = FrameOf(e, &EllipticArcAxes);
+    const double a = frame.a, b = frame.b;
+    const Point2D u = frame.axis;
+    const AffineMatrix2D& toWorld = frame.toWorld;
     if (n < 2) return 0;
     const int m = 2 * n;
     Point2D firstDirection, secondDirection;
