@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
+#include "host/element_lists.h"
 #include "host/element_records.h"
+#include "host/input_items.h"
+#include "host/messages.h"
+#include "simhost/drawing_model.h"
+#include "simhost/input_requests.h"
 
 namespace simhost {
 
@@ -434,10 +440,7 @@ double DistanceToOutline(const ElementOutline& outline, Point2D p) {
     return best;
 }
 
-}  // namespace simhost
-
-namespace simhost {
-
+// The grid.
 namespace {
 constexpr int64_t kWideCells = 256;  // an entry spanning more cells is kept aside
 constexpr double kMinCell = 1e-6;
@@ -551,19 +554,7 @@ std::vector<uint32_t> SearchIndex::Query(const SearchBox& box) {
     return elements;
 }
 
-}  // namespace simhost
-
 // The searches over the drawing.
-#include <unordered_set>
-
-#include "host/element_lists.h"
-#include "host/input_items.h"
-#include "host/messages.h"
-#include "simhost/drawing_model.h"
-#include "simhost/input_requests.h"
-
-namespace simhost {
-
 namespace {
 
 namespace msg = kovren::host::msg;
