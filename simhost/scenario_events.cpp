@@ -1,16 +1,15 @@
 // The event lines of a scenario.
 #include "simhost/scenario_events.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
-#include <memory>
 
-#include "platform/standin.h"
 #include "platform/win32.h"
 #include "simhost/drawing_file.h"
 #include "simhost/input_requests.h"
+#include "simhost/resource_requests.h"
 
 namespace simhost {
 
@@ -209,6 +208,15 @@ EventLine ParseEventLine(const std::vector<std::string>& words, int line, Scenar
         input.answers.push_back(a);
         return EventLine::Parsed;
     }
+    if (verb == "dialog") {
+        DialogAnswer d;
+        d.line = line;
+        for (size_t i = 1; i < words.size(); ++i) d.clicks.push_back(ButtonOf(words[i]));
+        if (d.clicks.empty() || std::count(d.clicks.begin(), d.clicks.end(), 0) != 0)
+            return r.Fail("dialog takes the controls to click: ids, ok, cancel, yes or no"), EventLine::Bad;
+        input.dialogs.push_back(d);
+        return EventLine::Parsed;
+    }
     if (verb == "event-limit") {
         long v = 0;
         if (words.size() != 2 || !Int(words[1], v) || v < 1 || v > 10000000)
@@ -252,23 +260,21 @@ EventLine ParseEventLine(const std::vector<std::string>& words, int line, Scenar
 void StampEventLines(ScenarioInput& input, int line) {
     for (auto it = input.events.rbegin(); it != input.events.rend() && it->line == 0; ++it) it->line = line;
     for (auto it = input.answers.rbegin(); it != input.answers.rend() && it->line == 0; ++it) it->line = line;
+    for (auto it = input.dialogs.rbegin(); it != input.dialogs.rend() && it->line == 0; ++it) it->line = line;
 }
 
 void PlayScenarioInput(const ScenarioInput& input) {
     input::SetScenarioEvents(input.events, input.eventLimit);
-    if (input.answers.empty()) return;
-    // The boxes take the scenario's answers in order, then their first button.
-    auto answers = std::make_shared<std::deque<int>>();
-    for (const BoxAnswer& a : input.answers) answers->push_back(a.button);
-    standin::SetMessageBoxHandler([answers](HWND, const char*, const char*, UINT type) {
-        if (answers->empty()) {
-            UINT buttons = type & 0x0F;
-            return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
-        }
-        int button = answers->front();
-        answers->pop_front();
-        return button;
-    });
+    for (const BoxAnswer& a : input.answers) resources::QueueBoxAnswer(a.button);
+    for (const DialogAnswer& d : input.dialogs) {
+        std::vector<int> clicks = d.clicks;
+        resources::QueueDialogScript([clicks](HWND dialog) {
+            for (int id : clicks) {
+                LPARAM control = reinterpret_cast<LPARAM>(GetDlgItem(dialog, id));
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), control);
+            }
+        });
+    }
 }
 
 }  // namespace simhost

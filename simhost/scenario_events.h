@@ -1,6 +1,6 @@
 // The event lines of a scenario: what the user does during a run (points,
 // picks, command keys, sub-bar operations, cursor moves, settings changes)
-// and the answers the host gives for its message boxes.
+// and what the user answers in message boxes and dialogs.
 #pragma once
 
 #include <string>
@@ -42,9 +42,16 @@ struct BoxAnswer {
     int button = 1;  // IDOK, IDCANCEL, IDYES, IDNO, ...
 };
 
+// What the user does in the next modal dialog: the controls clicked, in order.
+struct DialogAnswer {
+    int line = 0;
+    std::vector<int> clicks;  // control ids (IDOK, IDCANCEL, ...)
+};
+
 struct ScenarioInput {
     std::vector<ScenarioEvent> events;
     std::vector<BoxAnswer> answers;
+    std::vector<DialogAnswer> dialogs;
     int eventLimit = 10000;  // waits the host answers before it only ends
 };
 

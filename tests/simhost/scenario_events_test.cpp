@@ -5,14 +5,17 @@
 #include <cstring>
 #include <string>
 
+#include "command/application.h"
 #include "host/input_assist.h"
 #include "host/input_events.h"
 #include "host/messages.h"
 #include "host/request.h"
+#include "host/resources.h"
 #include "host/sub_bar.h"
 #include "platform/win32.h"
 #include "simhost/input_requests.h"
 #include "simhost/preview.h"
+#include "simhost/resource_requests.h"
 #include "simhost/scenario.h"
 
 namespace {
@@ -147,6 +150,8 @@ TEST(ScenarioEvents, BadLinesStopWithTheirLineNumber) {
         {"select 1 / 2 / 3", "at most two"},
         {"answer", "answer takes"},
         {"answer maybe", "answer takes"},
+        {"dialog", "dialog takes"},
+        {"dialog ok later", "dialog takes"},
         {"event-limit 0", "event-limit takes"},
         {"text 10 \"open", "unterminated"},
         {"text 10 \"\xe2\x82\xac\"", "Shift-JIS cannot hold"},  // the euro sign
@@ -174,13 +179,34 @@ TEST(ScenarioEvents, UnknownVerbsStayErrorsOfTheScenario) {
 
 namespace {
 
-TEST(ScenarioEvents, AnswersGoToTheNextMessageBoxes) {
-    simhost::Scenario s = Parse("answer cancel\nanswer no\n");
+std::vector<int> clicked;
+
+INT_PTR CALLBACK Probe(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_COMMAND) return FALSE;
+    int id = static_cast<int>(wParam & 0xFFFF);
+    clicked.push_back(id);
+    if (id == IDOK || id == IDCANCEL) EndDialog(dialog, id);
+    return TRUE;
+}
+
+TEST(ScenarioEvents, AnswersForMessageBoxesAndDialogs) {
+    simhost::Scenario s = Parse("answer cancel\nanswer no\ndialog 1241 1251 ok\ndialog cancel\n");
+    ASSERT_EQ(s.input.dialogs.size(), 2u);
+    EXPECT_EQ(s.input.dialogs[0].clicks, (std::vector<int>{1241, 1251, IDOK}));
+    EXPECT_EQ(s.input.dialogs[1].line, 4);
     simhost::Host::Get().Start(s.setup);
     simhost::PlayScenarioInput(s.input);
     EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_OKCANCEL), IDCANCEL);
     EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDNO);
     EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDYES);  // used up: the first button
+    EXPECT_EQ(simhost::resources::Boxes().size(), 3u);
+
+    clicked.clear();
+    HWND owner = simhost::Host::Get().Window();
+    HINSTANCE module = kovren::command::ModuleInstance();
+    EXPECT_EQ(kovren::host::ResourceDialogBox(module, MAKEINTRESOURCEA(301), owner, &Probe), IDOK);
+    EXPECT_EQ(clicked, (std::vector<int>{1241, 1251, IDOK}));
+    EXPECT_EQ(kovren::host::ResourceDialogBox(module, MAKEINTRESOURCEA(301), owner, &Probe), IDCANCEL);
     simhost::Host::Get().Stop();
 }
 
