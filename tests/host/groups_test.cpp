@@ -84,6 +84,17 @@ TEST_F(GroupsTest, NoGroupFromAnEmptyOrFreedList) {
     // A group without members answers as empty.
     EXPECT_EQ(FirstGroupMember(0), 0u);
     EXPECT_EQ(GroupMemberCount(0, 0), 0);
+    ElementHandle only = d.Line(2, 2, 3, 3);
+    ElementList one = ListOf({only});
+    ElementHandle group = CreateGroupFromList(&record, one);
+    ASSERT_NE(group, 0u);
+    EXPECT_NE(RemoveFromGroup(group, only), 0);
+    EXPECT_EQ(FirstGroupMember(group), 0u);
+    EXPECT_EQ(GroupMemberCount(0, group), 0);
+    EXPECT_EQ(NextGroupMember(only), 0u);
+    EXPECT_NE(DissolveGroup(group), 0);
+    EXPECT_FALSE(simhost::DrawingModel::Get().IsLive(group));
+    FreeElementList(one);
 }
 
 TEST_F(GroupsTest, DimensionGroupAndItsCompositeValue) {
