@@ -13,9 +13,10 @@ namespace kovren::host {
 constexpr int kTerminatorKinds = 16;
 constexpr int kDisplayRateUnread = 999;
 
-#pragma pack(push, 1)
 // The host's definition of one terminator kind (1941 wParam 4). The host
 // fills at least the three sizes; the rest of the buffer is room for it.
+// Not packed: the sizes fall on their natural places, so a pointer to one
+// of them may be read.
 struct TerminatorDefinition {
     uint8_t hostBytes1[12];
     double firstSize;
@@ -23,6 +24,8 @@ struct TerminatorDefinition {
     double thirdSize;
     uint8_t hostBytes2[28];
 };
+
+#pragma pack(push, 1)
 struct TerminatorDefinitionRequest {
     int32_t kind;
     TerminatorDefinition* record;
@@ -43,6 +46,7 @@ static_assert(offsetof(TerminatorDefinition, firstSize) == 12);
 static_assert(offsetof(TerminatorDefinition, secondSize) == 20);
 static_assert(offsetof(TerminatorDefinition, thirdSize) == 28);
 static_assert(sizeof(TerminatorDefinition) == 64);
+static_assert(alignof(TerminatorDefinition) >= 4);
 static_assert(sizeof(TerminatorDefinitionRequest) == 8);
 static_assert(sizeof(TerminatorFactorRequest) == 8);
 static_assert(sizeof(ElementEndScaleRequest) == 12);

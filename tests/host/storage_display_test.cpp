@@ -8,7 +8,7 @@
 #include "host/further_requests.h"
 #include "host/groups.h"
 #include "host/messages.h"
-#include "platform/standin.h"
+#include "simhost/resource_requests.h"
 #include "simhost/settings_store.h"
 #include "storage_test_support.h"
 
@@ -178,31 +178,22 @@ TEST_F(StorageDisplayTest, MessageLineErrorBoxAndBeeps) {
     EXPECT_EQ(Display().messageLine.size(), 255u);  // cut to the line's width
     EXPECT_EQ(host().Log().back().wParam, 6u);
 
-    int boxes = 0;
-    std::string caption;
-    UINT style = 0;
-    standin::SetMessageBoxHandler([&](HWND, const char*, const char* c, UINT type) {
-        ++boxes;
-        caption = c;
-        style = type;
-        return IDOK;
-    });
+    namespace res = simhost::resources;
     Model().Store().messageRequestAnswer = 1;
     EXPECT_EQ(ShowErrorMessage("bad"), 1);
-    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(res::Boxes().empty());
     Model().Store().messageRequestAnswer = 0;
+    res::QueueBoxAnswer(IDOK);
     EXPECT_EQ(ShowErrorMessage("bad"), IDOK);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(caption, "Error Message");
-    EXPECT_EQ(style, UINT(MB_TASKMODAL | MB_ICONWARNING));
+    ASSERT_EQ(res::Boxes().size(), 1u);
+    EXPECT_EQ(res::Boxes()[0].caption, "Error Message");
+    EXPECT_EQ(res::Boxes()[0].text, "bad");
+    EXPECT_EQ(res::Boxes()[0].owner, host().Window());
+    EXPECT_EQ(res::Boxes()[0].type, UINT(MB_TASKMODAL | MB_ICONWARNING));
 
-    std::vector<UINT> beeps;
-    standin::SetBeepHandler([&beeps](UINT type) { beeps.push_back(type); });
     PlayDefaultBeep();
     PlayErrorBeep();
-    EXPECT_EQ(beeps, (std::vector<UINT>{0xFFFFFFFF, UINT(MB_ICONHAND)}));
-    standin::SetBeepHandler(nullptr);
-    standin::SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(res::Beeps(), (std::vector<UINT>{0xFFFFFFFF, UINT(MB_ICONHAND)}));
 }
 
 TEST_F(StorageDisplayTest, ViewsAndNotices) {
