@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -81,6 +82,8 @@ const FormatCase kCases[] = {
     {-0.125, 0, 2, 0, 2, 0, nullptr, 0, "-0.13", 1},
     {2.675, 0, 2, 0, 2, 0, nullptr, 0, "2.67", 1},  // held just below the half
     {12.5, 0, 2, 0, 2, 1, nullptr, 0, "12.5", 1},   // the settings' suppression stays
+    // a large value swallows the nudge: its exact half still goes away from zero
+    {-94000329449772.828125, 1, 5, 0, 2, 0, nullptr, 0, "-94000329449772.82813", 1},
     // grouping from the argument and from the file
     {1234567.26, 1, 1, 2, 2, 0, nullptr, 0, "1 234 567.3", 1},
     {1234567.5, 1, 2, 1, 2, 0, nullptr, 0, "1,234,567.50", 1},
@@ -139,6 +142,52 @@ TEST_F(FormatterTest, LongestTextsStayInTheBuffer) {
     EXPECT_STREQ(small, "12.35\"");
     EXPECT_EQ(kd::FormatDimensionNumber(12.345, small, 1, 2, 0, 6), 0);
     EXPECT_STREQ(small, "");
+}
+
+TEST_F(FormatterTest, EveryCodeStaysInTheBuffer) {
+    Configure({0, 1, -10, -1, 0, 1, "1", 4, "", 0});
+    const double values[] = {1e242, -1e240, 1e179, -1e300, 123.456, -0.5, 1e-300, 9.9999999999999};
+    for (int code = 0; code < 256; ++code) {
+        drawing().format.decimalsCode = static_cast<uint8_t>(code);
+        for (double v : values) {
+            for (int grouping : {-1, 0, 2}) {
+                char out[kd::kNumberTextSize + 8];
+                std::memset(out, '#', sizeof out);
+                int result = kd::FormatDimensionNumber(v, out, 1, -10, grouping);
+                ASSERT_EQ(out[kd::kNumberTextSize], '#') << code << " " << v;
+                ASSERT_LT(std::strlen(out), kd::kNumberTextSize) << code << " " << v;
+                ASSERT_EQ(result, out[0] != 0 ? 1 : 0);
+            }
+        }
+    }
+}
+
+// Away from exact ties the digits are those of the C library.
+TEST_F(FormatterTest, DigitsAgreeWithTheCLibrary) {
+    Configure({0, 1, -10, -1, 0, 0, nullptr, 0, "", 0});
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        double mantissa = static_cast<double>(next()) / 4294967296.0;
+        double value = (next() & 1 ? -1.0 : 1.0) * mantissa * std::pow(10.0, static_cast<int>(next() % 30) - 12);
+        int places = static_cast<int>(next() % 10);
+        // Exact ties round away from zero here and to even there; the table
+        // has them.
+        char exact[512];
+        std::snprintf(exact, sizeof exact, "%.80f", value + 1e-11);
+        std::string tail = std::strchr(exact, '.') + 1 + places;
+        if (tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string::npos) continue;
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%.*f", places, value + 1e-11);
+        std::string want = expected;
+        if (want.find_first_not_of("-0.") == std::string::npos && want[0] == '-') want.erase(0, 1);
+        char out[kd::kNumberTextSize];
+        ASSERT_EQ(kd::FormatDimensionNumber(value, out, 1, places, 0), 1);
+        EXPECT_EQ(out, want) << value << " with " << places;
+    }
 }
 
 TEST_F(FormatterTest, InchMarkOverrideFollowsItsOwnUnit) {
