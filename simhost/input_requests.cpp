@@ -30,7 +30,6 @@ namespace input {
 namespace {
 
 constexpr uint16_t kKeyEnd = 1;
-constexpr UINT kDeliverCommandKey = 1587;
 constexpr LONG kHostInstance = 0x00400000;
 constexpr int kWaitsAfterLimit = 100;     // end answers the host gives before it gives up
 constexpr double kApertureDots = 4.0;  // the host's pick aperture
@@ -456,7 +455,7 @@ void RegisterInputRequests(Host& host) {
     host.On(msg::ModalSelectionProperty, [](WPARAM w, LPARAM l) { return SelectionProperty(w, l); });
     host.On(msg::SubBarParent, [](WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(subbar::ParentWindow()); });
     // The refresh request: the host delivers the command key of its wParam next.
-    host.On(kDeliverCommandKey, [](WPARAM key, LPARAM) {
+    host.On(msg::RefreshRequest, [](WPARAM key, LPARAM) {
         if (key == 0) return LRESULT(0);
         QueueCommandKey(static_cast<uint16_t>(key));
         return LRESULT(1);

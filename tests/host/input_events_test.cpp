@@ -188,8 +188,8 @@ TEST_F(InputEventTest, SubBarOperationsFireItemEvents) {
 
 TEST_F(InputEventTest, DeliveredCommandKeysComeFirst) {
     Play("key 3\n");
-    EXPECT_EQ(SendHost(1587, 4, 0), 1);  // the host delivers the right button next
-    EXPECT_EQ(SendHost(1587, 0, 0), 0);
+    EXPECT_EQ(SendHost(msg::RefreshRequest, 4, 0), 1);  // the host delivers the right button next
+    EXPECT_EQ(SendHost(msg::RefreshRequest, 0, 0), 0);
     input::QueueCommandKey(2);
     EXPECT_EQ(+Wait().key.key, 4);
     EXPECT_EQ(+Wait().key.key, 2);
