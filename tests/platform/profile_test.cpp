@@ -66,8 +66,12 @@ TEST_F(ProfileTest, MapsWindowsPathsIntoTheRoot) {
     }
     Put("C/Data/Lower.ini", "[s]\r\nk=v\r\n");
     EXPECT_EQ(standin::MapProfilePath("C:\\DATA\\LOWER.INI"), (root_ / "C/Data/Lower.ini").string());
+    // Without a root, drive C is the machine's own file system.
     standin::SetProfileRoot("");
-    EXPECT_EQ(standin::MapProfilePath("C:\\Data\\A.INI"), "");
+    std::string real = root_.string() + "/C/Data/Lower.ini";
+    EXPECT_EQ(standin::MapProfilePath(real), real);
+    EXPECT_EQ(standin::MapProfilePath("c:" + real), real);
+    EXPECT_EQ(standin::MapProfilePath("D:\\Data\\A.INI"), "");
 }
 
 TEST_F(ProfileTest, ReadsValuesWithWindowsRules) {
@@ -165,7 +169,7 @@ TEST_F(ProfileTest, WritesFailWithoutAFolder) {
     EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "K", "V", "C:\\Data\\W.INI"));
     EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "V", "\\\\server\\x.ini"));
     standin::SetProfileRoot("");
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "V", "C:\\Data\\W.INI"));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "V", "E:\\Data\\W.INI"));
 }
 
 }  // namespace
