@@ -140,9 +140,9 @@ void PlaceModules() {
     AddModuleStrings(MultilingualPath(), kJapanese, kJapaneseTexts);
     AddModuleStrings(MultilingualPath(), kEnglish, kEnglishTexts);
     AddModuleDialog(MultilingualPath(), kJapanese,
-                    DialogDefinition{kQuestionDialog, u"確認", kDialogStyle, 136, 46, 9, u"ＭＳ ゴシック", kJapaneseQuestion});
+                    DialogDefinition{kQuestionDialog, u"確認", kDialogStyle, 136, 46, 0, nullptr, kJapaneseQuestion});
     AddModuleDialog(MultilingualPath(), kEnglish,
-                    DialogDefinition{kQuestionDialog, u"Confirm", kDialogStyle, 136, 46, 9, u"ＭＳ ゴシック", kEnglishQuestion});
+                    DialogDefinition{kQuestionDialog, u"Confirm", kDialogStyle, 136, 46, 0, nullptr, kEnglishQuestion});
 
     SetImeLibrary(true, true);
 }
