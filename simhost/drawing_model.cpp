@@ -74,7 +74,8 @@ bool IsStorableRecord(const void* record, uint32_t size) {
     uint32_t typeSize = StoreRecordSize(common.header.type);
     if (typeSize == 0 || (size != 0 && size != typeSize)) return false;
     kovren::host::LayerCode layer = common.header.layer;
-    if (common.header.type == kovren::host::kSymbolInstance && layer == 0xFFFF) return true;
+    uint16_t type = common.header.type;
+    if ((type == kovren::host::kSymbolInstance || type == kovren::host::kPlacement) && layer == 0xFFFF) return true;
     return layer < kovren::host::kFirstInvalidLayer;
 }
 

@@ -129,8 +129,11 @@ public:
     // joins the end of the drawing order.
     ElementHandle NewRecord(uint32_t size, bool temporary);
     // A new block for the record that replaces `old` (same temporary state):
-    // it takes old's place in the order, its id and its group, and old's
-    // host copies are released. 0 when old is not live or the size is wrong.
+    // it starts as a copy of old when the sizes agree (else zero-filled) and
+    // takes old's place in the order, its id, its group and members, its
+    // host copies (until new ones are set), composite value, end scales and
+    // display state. Old's handle is unknown from then on. 0 when old is not
+    // live or the size is wrong.
     ElementHandle ReplaceRecord(ElementHandle old, uint32_t size);
     // Overwrites a stored record from `contents`, keeping the host's own
     // header bytes 0 to 15. Refused (false, no change) when the contents are
@@ -141,8 +144,8 @@ public:
     bool Delete(ElementHandle element);
 
     // A whole element in one step (drawing files, test set-up): validates the
-    // record (storable type, layer code below 1072 except 0xFFFF of a symbol
-    // instance, a text's string present and terminated, a spline's arrays
+    // record (storable type, layer code below 1072 except 0xFFFF of a
+    // placement record or a symbol instance, a text's string present and terminated, a spline's arrays
     // present), copies it and its separately held parts. `blockSizes` gives
     // the bytes of a boxed-data element's three blocks (null: blocks are not
     // copied, the record keeps null). Returns the handle or 0.
@@ -233,7 +236,8 @@ private:
 };
 
 // Whether a record may be stored: a storable type whose size is `size` (0:
-// any storable size), and a valid layer code.
+// any storable size), and a layer code below 1072 (0xFFFF, "not set", for
+// placement records and symbol instances).
 bool IsStorableRecord(const void* record, uint32_t size = 0);
 
 }  // namespace simhost
