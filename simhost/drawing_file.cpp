@@ -243,12 +243,17 @@ std::vector<uint8_t> ReadHex(const Json& j, const std::string& place) {
 
 enum class Kind { U8, U16, I16, U32, I32, F64, PointRec, Bytes, Chars };
 
+// Optional fields are left out when zero and read as zero when missing.
+// Fields written always may be left out of a file by hand: the host keeps
+// its value.
+enum Presence : uint8_t { kOptional, kRequired, kAlways };
+
 struct Field {
     const char* key;
     Kind kind;
     uint16_t offset;
     uint16_t count;  // values (an array when above 1); bytes for Bytes and Chars
-    bool required;
+    Presence presence;
 };
 
 size_t WidthOf(Kind kind) {
@@ -325,7 +330,7 @@ void WriteFields(const uint8_t* record, const std::vector<Field>& fields, Json& 
         const uint8_t* p = record + f.offset;
         bool zero = true;
         for (size_t i = 0; i < BytesOf(f); ++i) zero = zero && p[i] == 0;
-        if (zero && !f.required) continue;
+        if (zero && f.presence == kOptional) continue;
         if (f.kind == Kind::Bytes) {
             out[f.key] = Hex(p, f.count);
         } else if (f.kind == Kind::Chars) {
@@ -346,8 +351,8 @@ void ReadFields(const Json& in, const std::string& place, const std::vector<Fiel
         std::string at = Key(place, f.key);
         uint8_t* p = record + f.offset;
         if (j.is_null()) {
-            if (f.required) Fail(at, "missing");
-            std::memset(p, 0, BytesOf(f));
+            if (f.presence == kRequired) Fail(at, "missing");
+            if (f.presence == kOptional) std::memset(p, 0, BytesOf(f));
         } else if (f.kind == Kind::Bytes) {
             std::vector<uint8_t> bytes = ReadHex(j, at);
             if (bytes.size() != f.count) Fail(at, "must hold " + std::to_string(f.count) + " bytes");
@@ -376,17 +381,17 @@ std::vector<std::string> KeysOf(const std::vector<Field>& fields) {
 // The element types.
 
 const std::vector<Field> kHeaderFields = {
-    {"layer", Kind::U16, 22, 1, true},
-    {"flags", Kind::U32, 0, 1, false},
-    {"code", Kind::U16, 18, 1, false},
-    {"creator", Kind::U16, 20, 1, false},
+    {"layer", Kind::U16, 22, 1, kRequired},
+    {"flags", Kind::U32, 0, 1, kOptional},
+    {"code", Kind::U16, 18, 1, kOptional},
+    {"creator", Kind::U16, 20, 1, kOptional},
 };
 const std::vector<Field> kAttributeFields = {
-    {"colour", Kind::U16, 26, 1, true},
-    {"lineType", Kind::U8, 28, 1, true},
-    {"lineWidth", Kind::U8, 29, 1, true},
-    {"ends", Kind::U8, 30, 2, false},
-    {"attributeHost", Kind::U16, 24, 1, false},
+    {"colour", Kind::U16, 26, 1, kRequired},
+    {"lineType", Kind::U8, 28, 1, kRequired},
+    {"lineWidth", Kind::U8, 29, 1, kRequired},
+    {"ends", Kind::U8, 30, 2, kOptional},
+    {"attributeHost", Kind::U16, 24, 1, kOptional},
 };
 
 struct TypeSchema {
@@ -398,112 +403,112 @@ struct TypeSchema {
 
 const std::vector<TypeSchema>& Schemas() {
     static const std::vector<TypeSchema> kSchemas = {
-        {kLine, "line", true, {{"start", Kind::PointRec, 32, 1, true}, {"end", Kind::PointRec, 50, 1, true}}},
-        {kPoint, "point", true, {{"point", Kind::PointRec, 32, 1, true}}},
+        {kLine, "line", true, {{"start", Kind::PointRec, 32, 1, kRequired}, {"end", Kind::PointRec, 50, 1, kRequired}}},
+        {kPoint, "point", true, {{"point", Kind::PointRec, 32, 1, kRequired}}},
         {kCircle,
          "circle",
          true,
-         {{"centre", Kind::PointRec, 32, 1, true},
-          {"radius", Kind::F64, 50, 1, true},
-          {"direction", Kind::U16, 58, 1, false}}},
+         {{"centre", Kind::PointRec, 32, 1, kRequired},
+          {"radius", Kind::F64, 50, 1, kRequired},
+          {"direction", Kind::U16, 58, 1, kOptional}}},
         {kArc,
          "arc",
          true,
-         {{"centre", Kind::PointRec, 32, 1, true},
-          {"radius", Kind::F64, 50, 1, true},
-          {"startVector", Kind::F64, 58, 2, true},
-          {"endVector", Kind::F64, 74, 2, true},
-          {"direction", Kind::U16, 90, 1, false}}},
+         {{"centre", Kind::PointRec, 32, 1, kRequired},
+          {"radius", Kind::F64, 50, 1, kRequired},
+          {"startVector", Kind::F64, 58, 2, kRequired},
+          {"endVector", Kind::F64, 74, 2, kRequired},
+          {"direction", Kind::U16, 90, 1, kOptional}}},
         {kText,
          "text",
          false,
-         {{"style", Kind::U16, 24, 1, false},
-          {"colour", Kind::U16, 26, 1, true},
-          {"justification", Kind::U8, 28, 1, true},
-          {"attributeHost", Kind::U8, 29, 1, false},
-          {"offset", Kind::F64, 30, 2, false},
-          {"direction", Kind::F64, 46, 2, true},
-          {"hostPoint1", Kind::F64, 62, 2, false},
-          {"height", Kind::F64, 78, 1, true},
-          {"widthFactor", Kind::F64, 86, 1, true},
-          {"spacing", Kind::F64, 94, 1, false},
-          {"font", Kind::Chars, 102, 32, false},
-          {"textFlags", Kind::U16, 134, 1, false},
-          {"hostPoint2", Kind::F64, 136, 2, false},
-          {"position", Kind::PointRec, 152, 1, true},
-          {"box", Kind::F64, 170, 6, false},
-          {"characterCount", Kind::U16, 218, 1, false}}},
+         {{"style", Kind::U16, 24, 1, kOptional},
+          {"colour", Kind::U16, 26, 1, kRequired},
+          {"justification", Kind::U8, 28, 1, kRequired},
+          {"attributeHost", Kind::U8, 29, 1, kOptional},
+          {"offset", Kind::F64, 30, 2, kOptional},
+          {"direction", Kind::F64, 46, 2, kRequired},
+          {"hostPoint1", Kind::F64, 62, 2, kOptional},
+          {"height", Kind::F64, 78, 1, kRequired},
+          {"widthFactor", Kind::F64, 86, 1, kRequired},
+          {"spacing", Kind::F64, 94, 1, kOptional},
+          {"font", Kind::Chars, 102, 32, kOptional},
+          {"textFlags", Kind::U16, 134, 1, kOptional},
+          {"hostPoint2", Kind::F64, 136, 2, kOptional},
+          {"position", Kind::PointRec, 152, 1, kRequired},
+          {"box", Kind::F64, 170, 6, kOptional},
+          {"characterCount", Kind::U16, 218, 1, kOptional}}},
         {kEllipse,
          "ellipse",
          true,
-         {{"centre", Kind::PointRec, 32, 1, true},
-          {"axisEnd", Kind::PointRec, 50, 1, true},
-          {"axisRatio", Kind::F64, 68, 1, true},
-          {"direction", Kind::U16, 76, 1, false}}},
+         {{"centre", Kind::PointRec, 32, 1, kRequired},
+          {"axisEnd", Kind::PointRec, 50, 1, kRequired},
+          {"axisRatio", Kind::F64, 68, 1, kRequired},
+          {"direction", Kind::U16, 76, 1, kOptional}}},
         {kEllipticArc,
          "ellipticArc",
          true,
-         {{"centre", Kind::PointRec, 32, 1, true},
-          {"axisEnd", Kind::PointRec, 50, 1, true},
-          {"axisRatio", Kind::F64, 68, 1, true},
-          {"startVector", Kind::F64, 76, 2, true},
-          {"endVector", Kind::F64, 92, 2, true},
-          {"direction", Kind::U16, 108, 1, false}}},
+         {{"centre", Kind::PointRec, 32, 1, kRequired},
+          {"axisEnd", Kind::PointRec, 50, 1, kRequired},
+          {"axisRatio", Kind::F64, 68, 1, kRequired},
+          {"startVector", Kind::F64, 76, 2, kRequired},
+          {"endVector", Kind::F64, 92, 2, kRequired},
+          {"direction", Kind::U16, 108, 1, kOptional}}},
         {kSpline,
          "spline",
          true,
-         {{"closure", Kind::I16, 32, 1, true},
-          {"degree", Kind::U16, 34, 1, true},
-          {"spanCount", Kind::U16, 40, 1, false},
-          {"splineFlags", Kind::U16, 42, 1, false},
-          {"trim", Kind::F64, 44, 2, false}}},
+         {{"closure", Kind::I16, 32, 1, kRequired},
+          {"degree", Kind::U16, 34, 1, kRequired},
+          {"spanCount", Kind::U16, 40, 1, kOptional},
+          {"splineFlags", Kind::U16, 42, 1, kOptional},
+          {"trim", Kind::F64, 44, 2, kOptional}}},
         {kBoxedData,
          "boxedData",
          true,
-         {{"kind", Kind::U8, 32, 1, true},
-          {"kindHost", Kind::U8, 33, 1, false},
-          {"data", Kind::I32, 34, 3, false},
-          {"frame", Kind::F64, 46, 4, true},
-          {"box", Kind::F64, 78, 6, false}}},
-        {kGroup, "group", false, {{"common", Kind::Bytes, 24, 8, false}, {"body", Kind::Bytes, 32, 128, false}}},
+         {{"kind", Kind::U8, 32, 1, kRequired},
+          {"kindHost", Kind::U8, 33, 1, kOptional},
+          {"data", Kind::I32, 34, 3, kOptional},
+          {"frame", Kind::F64, 46, 4, kRequired},
+          {"box", Kind::F64, 78, 6, kOptional}}},
+        {kGroup, "group", false, {{"common", Kind::Bytes, 24, 8, kOptional}, {"body", Kind::Bytes, 32, 128, kOptional}}},
         {kDimensionGroup,
          "dimensionGroup",
          true,
-         {{"kind", Kind::U16, 32, 1, false},
-          {"directionMode", Kind::U16, 34, 1, false},
-          {"continuationMode", Kind::U16, 36, 1, false},
-          {"manualFlag", Kind::U16, 38, 1, false},
-          {"form", Kind::U16, 40, 1, false},
-          {"toleranceKind", Kind::U16, 42, 1, false},
-          {"dimensionCount", Kind::U16, 44, 1, false},
-          {"decimalsCode", Kind::U16, 46, 1, false},
-          {"leaderLengthGiven", Kind::U16, 48, 1, false},
-          {"symbolFlags", Kind::U16, 50, 1, false},
-          {"flagWord", Kind::U16, 52, 1, false}}},
+         {{"kind", Kind::U16, 32, 1, kOptional},
+          {"directionMode", Kind::U16, 34, 1, kOptional},
+          {"continuationMode", Kind::U16, 36, 1, kOptional},
+          {"manualFlag", Kind::U16, 38, 1, kOptional},
+          {"form", Kind::U16, 40, 1, kOptional},
+          {"toleranceKind", Kind::U16, 42, 1, kOptional},
+          {"dimensionCount", Kind::U16, 44, 1, kOptional},
+          {"decimalsCode", Kind::U16, 46, 1, kOptional},
+          {"leaderLengthGiven", Kind::U16, 48, 1, kOptional},
+          {"symbolFlags", Kind::U16, 50, 1, kOptional},
+          {"flagWord", Kind::U16, 52, 1, kOptional}}},
         {kPlacement,
          "placement",
          true,
-         {{"scale", Kind::F64, 32, 1, true},
-          {"rotation", Kind::F64, 40, 2, true},
-          {"insertion", Kind::PointRec, 56, 1, true},
-          {"hostBytes", Kind::Bytes, 74, 4, false}}},
-        {kHostType27, "type27", true, {{"body", Kind::Bytes, 32, 18, false}}},
+         {{"scale", Kind::F64, 32, 1, kRequired},
+          {"rotation", Kind::F64, 40, 2, kRequired},
+          {"insertion", Kind::PointRec, 56, 1, kRequired},
+          {"hostBytes", Kind::Bytes, 74, 4, kOptional}}},
+        {kHostType27, "type27", true, {{"body", Kind::Bytes, 32, 18, kOptional}}},
         {kMatrixElement,
          "matrix",
          true,
-         {{"hostBytes", Kind::Bytes, 32, 4, false},
-          {"matrix", Kind::F64, 36, 6, true},
-          {"matrixFlags", Kind::U32, 84, 1, false}}},
+         {{"hostBytes", Kind::Bytes, 32, 4, kOptional},
+          {"matrix", Kind::F64, 36, 6, kRequired},
+          {"matrixFlags", Kind::U32, 84, 1, kOptional}}},
         {kSymbolDefinition,
          "symbolDefinition",
          false,
-         {{"reference", Kind::PointRec, 24, 1, true}, {"box", Kind::F64, 42, 4, true}}},
+         {{"reference", Kind::PointRec, 24, 1, kRequired}, {"box", Kind::F64, 42, 4, kRequired}}},
         {kSymbolInstance,
          "symbolInstance",
          true,
-         {{"scale", Kind::F64, 32, 1, true},
-          {"rotation", Kind::F64, 40, 2, true},
-          {"insertion", Kind::PointRec, 56, 1, true}}},
+         {{"scale", Kind::F64, 32, 1, kRequired},
+          {"rotation", Kind::F64, 40, 2, kRequired},
+          {"insertion", Kind::PointRec, 56, 1, kRequired}}},
     };
     return kSchemas;
 }
@@ -528,10 +533,10 @@ std::vector<Field> FieldsOf(const TypeSchema& s) {
 
 // The drawing-level fields, over the information block.
 const std::vector<Field> kDrawingFields = {
-    {"name", Kind::Chars, offsetof(DrawingInfoBlock, name), sizeof(DrawingInfoBlock::name), false},
-    {"secondName", Kind::Chars, offsetof(DrawingInfoBlock, secondName), sizeof(DrawingInfoBlock::secondName), false},
-    {"scale", Kind::F64, offsetof(DrawingInfoBlock, drawingScale), 1, true},
-    {"lineExtensionUnit", Kind::F64, offsetof(DrawingInfoBlock, lineExtensionUnit), 1, false},
+    {"name", Kind::Chars, offsetof(DrawingInfoBlock, name), sizeof(DrawingInfoBlock::name), kAlways},
+    {"secondName", Kind::Chars, offsetof(DrawingInfoBlock, secondName), sizeof(DrawingInfoBlock::secondName), kOptional},
+    {"scale", Kind::F64, offsetof(DrawingInfoBlock, drawingScale), 1, kRequired},
+    {"lineExtensionUnit", Kind::F64, offsetof(DrawingInfoBlock, lineExtensionUnit), 1, kAlways},
 };
 
 // ---------------------------------------------------------------------------
@@ -550,6 +555,7 @@ struct ParsedElement {
 
 struct ParsedDrawing {
     DrawingInfoBlock info{};
+    bool nameGiven = false, unitGiven = false;  // else the host keeps its own
     LayerCode currentLayer = 0;
     std::map<int, std::pair<uint16_t, double>> layerGroups;  // the ones not all on at the drawing scale
     std::vector<NamedDatum> named;
@@ -715,6 +721,8 @@ ParsedDrawing Parse(const std::string& text) {
 
     ParsedDrawing d;
     ReadFields(root, "", kDrawingFields, reinterpret_cast<uint8_t*>(&d.info));
+    d.nameGiven = root.contains("name");
+    d.unitGiven = root.contains("lineExtensionUnit");
     if (!(d.info.drawingScale > 0) || !std::isfinite(d.info.drawingScale)) Fail("scale", "must be a number above 0");
 
     const Json& layers = Member(root, "layers");
@@ -811,10 +819,10 @@ void Apply(ParsedDrawing& d) {
         throw;
     }
     // The drawing state goes in last: nothing after this can fail.
-    std::memcpy(state.info.name, d.info.name, sizeof d.info.name);
+    if (d.nameGiven) std::memcpy(state.info.name, d.info.name, sizeof d.info.name);
     std::memcpy(state.info.secondName, d.info.secondName, sizeof d.info.secondName);
     state.info.drawingScale = d.info.drawingScale;
-    state.info.lineExtensionUnit = d.info.lineExtensionUnit;
+    if (d.unitGiven) state.info.lineExtensionUnit = d.info.lineExtensionUnit;
     for (int g = 0; g < kLayerGroupCount; ++g) {
         auto it = d.layerGroups.find(g);
         uint16_t visible = it == d.layerGroups.end() ? 0xFFFF : it->second.first;

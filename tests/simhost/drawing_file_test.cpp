@@ -80,9 +80,14 @@ TEST_F(DrawingFileTest, ExampleLoadsIntoTheHostAndSavesToTheSameBytes) {
     EXPECT_EQ(*members, (std::vector<ElementHandle>{model().Order()[13], model().Order()[14]}));
     auto named = NamedDataStore::Get().Records(NamedDataStore::OfElement(model().Order()[15]));
     ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].id, 10035);
+    EXPECT_EQ(named[0].name, "V2.5-1-01");
+    EXPECT_EQ(named[0].data, (std::vector<uint8_t>{'1'}));
+    // The relation counter on the drawing.
+    named = NamedDataStore::Get().Records(NamedDataStore::OfDrawing(simhost::kDocumentHandle));
+    ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].name, "RelationDim");
-    EXPECT_EQ(named[0].data, (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0}));
-    EXPECT_EQ(NamedDataStore::Get().Records(NamedDataStore::OfDrawing(simhost::kDocumentHandle)).size(), 1u);
+    EXPECT_EQ(named[0].data, (std::vector<uint8_t>{2, 0, 0, 0}));
     // Drawing-level state.
     const simhost::HostDrawingState& state = simhost::HostDrawingState::Get();
     EXPECT_EQ(+state.layers.currentLayer, 1);
@@ -121,10 +126,13 @@ TEST_F(DrawingFileTest, AnyStoredDrawingSavesToAFileThatRoundTrips) {
     ASSERT_TRUE(model().AddMember(g, model().Order()[1]));
     ASSERT_TRUE(NamedDataStore::Get().Put(NamedDataStore::OfElement(g), 10039, "\x83\x65", "\0\1", 2));
 
+    simhost::HostDrawingState::Get().info.name[0] = 0;  // an empty name is saved as such
+
     const std::string saved = simhost::SaveDrawingText();
     Start(simhost::Setup{});
     Load(saved);
     EXPECT_EQ(simhost::SaveDrawingText(), saved);
+    EXPECT_STREQ(simhost::HostDrawingState::Get().info.name, "");
     TextRecord back;
     std::memcpy(&back, At(1), sizeof back);
     EXPECT_STREQ(back.string, string);
@@ -135,6 +143,23 @@ TEST_F(DrawingFileTest, AnyStoredDrawingSavesToAFileThatRoundTrips) {
     EXPECT_TRUE(std::isnan(lineBack.end.point.x));
     EXPECT_EQ(+lineBack.start.flags, 5);
     EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(At(2)) + 24, group + 24, 136), 0);
+}
+
+// A file written by hand (other key order, integers for doubles, defaults
+// left out) loads and saves in the one form, which then stays as it is.
+TEST_F(DrawingFileTest, AHandWrittenFileSavesInTheCanonicalForm) {
+    Load("{\"elements\": [{\"radius\": 5, \"type\": \"circle\", \"centre\": [0, -1], \"id\": 1, \"layer\": 17,"
+         " \"colour\": 2, \"lineType\": 1, \"lineWidth\": 1, \"direction\": 0}],"
+         " \"scale\": 2, \"version\": 1, \"format\": \"kovren-drawing\"}");
+    const std::string saved = simhost::SaveDrawingText();
+    EXPECT_EQ(saved,
+              "{\n  \"format\": \"kovren-drawing\",\n  \"version\": 1,\n  \"name\": \"DRAWING1\",\n  \"scale\": 2.0,\n"
+              "  \"lineExtensionUnit\": 1.0,\n  \"elements\": [\n    {\n      \"id\": 1,\n      \"type\": \"circle\",\n"
+              "      \"layer\": 17,\n      \"colour\": 2,\n      \"lineType\": 1,\n      \"lineWidth\": 1,\n"
+              "      \"centre\": [0.0, -1.0],\n      \"radius\": 5.0\n    }\n  ]\n}\n");
+    Start(simhost::Setup{});
+    Load(saved);
+    EXPECT_EQ(simhost::SaveDrawingText(), saved);
 }
 
 TEST_F(DrawingFileTest, TemporaryRecordsAndDeletedElementsAreNotSavedAndIdsFollowTheOrder) {
@@ -200,7 +225,7 @@ TEST_F(DrawingFileTest, MalformedFilesNameThePlaceAndLoadNothing) {
         {"\"scale\": 1.0", "\"scale\": 1.0, \"extra\": 1", "extra", "unknown key"},
         {"\"current\": 1", "\"current\": 1072", "layers.current", "layer code"},
         {"\"group\": 1,", "\"group\": 67,", "layers.groups[0].group", "0 to 66"},
-        {"\"name\": \"RelationCount\"", "\"name\": \"\"", "named[0].name", "1 to 33"},
+        {"\"name\": \"RelationDim\"", "\"name\": \"\"", "named[0].name", "1 to 33"},
         {"\"data\": \"02000000\"", "\"data\": \"0200000\"", "named[0].data", "even"},
         {"\"id\": 2,", "\"id\": 3,", "elements[1].id", "must be 2"},
         {"\"type\": \"line\"", "\"type\": \"polyline\"", "elements[0].type", "unknown element type"},
