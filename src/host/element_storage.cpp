@@ -300,7 +300,7 @@ LRESULT DeleteElement(ElementHandle element, uint32_t context) {
     ElementHandle stored = ResolveElement(document, element, context);
     if (stored == 0) return 0;
     ElementRecord* record = StoredRecord(stored);
-    record->header.flags &= kFlagsKeptOnDelete;
+    record->header.flags &= kFlagsKeptByDelete;
     const void* none[3] = {nullptr, nullptr, nullptr};
     if (record->header.type == kText)
         SendString(msg::TextString, msg::PartsRelease, document, stored, nullptr);

@@ -15,7 +15,7 @@ namespace kovren::host {
 
 constexpr uint32_t kResolveThroughHost = 0xFFFFFFFFu;  // the handle that is never a record
 constexpr double kGeometryEpsilon = 1e-11;
-constexpr uint32_t kFlagsKeptOnDelete = kFlagKeptOnDelete | kFlagHideTree | kFlagHidden;
+constexpr uint32_t kFlagsKeptByDelete = kFlagKeptOnDelete | kFlagHideTree | kFlagHidden;
 constexpr int kStoringDirection = 0;
 constexpr int kReadingDirection = 1;
 constexpr int kDwgDxfAttributeId = 10038;
