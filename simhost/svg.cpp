@@ -466,8 +466,14 @@ std::string RenderDrawingSvg() {
         double dash = state.lineTypes[n].pattern[0] * 0.5;
         return std::vector<double>{dash, std::max(0.5, dash / 2)};
     };
+    // Elements on layers that are off are not shown.
     std::vector<const ElementRecord*> records;
-    for (ElementHandle h : DrawingModel::Get().Order()) records.push_back(DrawingModel::Get().Record(h));
+    for (ElementHandle h : DrawingModel::Get().Order()) {
+        const ElementRecord* r = DrawingModel::Get().Record(h);
+        LayerCode layer = r->header.layer;
+        if (layer >= kFirstInvalidLayer || (state.layers.visibility[layer / 16] >> (layer % 16) & 1) != 0)
+            records.push_back(r);
+    }
     return RenderSvg(records, style);
 }
 

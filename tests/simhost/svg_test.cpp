@@ -14,6 +14,7 @@
 #include "host_fixture.h"
 #include "simhost/drawing_file.h"
 #include "simhost/drawing_model.h"
+#include "simhost/settings_store.h"
 #include "simhost/svg.h"
 
 namespace {
@@ -185,6 +186,15 @@ TEST_F(SvgTest, TheExampleDrawsEveryShapeOnce) {
     EXPECT_EQ(circle->attributes.at("stroke-width"), "0.25");
     const Tag* text = FirstOfClass(c, "text");
     EXPECT_EQ(text->attributes.at("font-family"), "ゴシック, sans-serif");
+}
+
+TEST_F(SvgTest, ElementsOnLayersThatAreOffAreNotShown) {
+    simhost::DrawingError error;
+    ASSERT_TRUE(simhost::LoadDrawingText(ReadFile(kExample), error)) << error.Text();
+    simhost::HostDrawingState::Get().layers.visibility[0] = 0xFFFE;  // layer 0 off; the point is on layer 1
+    Checked c = CheckXml(simhost::RenderDrawingSvg());
+    ASSERT_TRUE(c.ok) << c.error;
+    EXPECT_EQ(c.byClass, (std::map<std::string, int>{{"background", 1}, {"point", 1}}));
 }
 
 ElementAttributes Plain(uint8_t start = 0, uint8_t end = 0) { return ElementAttributes{0, 1, 1, 1, start, end}; }
