@@ -155,8 +155,7 @@ int CountDecimalPlaces(const char* text) {
 }
 
 double ContextLengthToDrawing(double value) {
-    host::ReadDrawingInfo(&sharedInfo);
-    double length = value * sharedInfo.drawingScale;
+    double length = value * host::GetDrawingScale();  // 1.0 without a drawing
     host::ConvertLengthToDrawing(buildAttributes.layer, &length);
     return length;
 }

@@ -249,6 +249,21 @@ TEST_F(BuildContextHostTest, StoredSettingsScaledByDrawingAndFactor) {
     EXPECT_DOUBLE_EQ(+effective.textToLine, 3.0);  // the host's, in paper lengths
 }
 
+TEST_F(BuildContextHostTest, ContextLengthsInTheDrawing) {
+    Start([] {
+        simhost::Setup setup;
+        setup.drawingScale = 2.0;
+        return setup;
+    }());
+    kd::SetBuildAttributesFromElement(0, nullptr);
+    kd::DimensionTextContext context{};
+    context.spacing = 1.5;
+    kd::StoreTextSettings(context, nullptr);
+    EXPECT_DOUBLE_EQ(kd::ContextLengthToDrawing(4.0), 8.0);
+    EXPECT_DOUBLE_EQ(kd::GetContextCharSpacing(), 3.0);
+    EXPECT_EQ(messages().back(), msg::ConvertLength);
+}
+
 TEST_F(BuildContextHostTest, OverrideModesAndTextSizeMode) {
     drawing().textSizeMode = 1;
     kd::BeginStoredSettingsOverride(0);
