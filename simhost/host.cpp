@@ -13,7 +13,8 @@ Host& Host::Get() {
 }
 
 LRESULT CALLBACK Host::HostProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message < WM_USER) return 0;
+    // Host requests are numbered from WM_USER; help arrives as a menu command.
+    if (message < WM_USER && message != WM_COMMAND) return 0;
     return Get().Dispatch(message, wParam, lParam);
 }
 

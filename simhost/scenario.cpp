@@ -297,8 +297,6 @@ RunResult RunScenario(const Scenario& scenario, EntryPoint entry, const std::fun
     for (int k : scenario.failAllocations) host.FailAllocation(k);
     host.FailAllAllocations(scenario.failAllAllocations);
     PlayScenarioInput(scenario.input);
-    // The message boxes take the scenario's answers in order.
-    for (const BoxAnswer& answer : scenario.input.answers) resources::QueueBoxAnswer(answer.button);
 
     const std::string data = scenario.setup.commandData.value_or("");
     r.result = entry(host.Window(), scenario.setup.commandData ? data.c_str() : nullptr);

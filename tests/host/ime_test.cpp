@@ -108,28 +108,13 @@ TEST(ImeLibraryPath, BesideTheExecutable) {
     }
 }
 
-// A window that stands for the host and records what it is sent.
-std::vector<simhost::Request> probed;
-LRESULT CALLBACK Probe(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_CREATE && message != WM_DESTROY) probed.push_back({message, wParam, lParam});
-    return 7;
-}
-
 TEST_F(ImeTest, HelpIsACommandToTheHostWindow) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &Probe;
-    wc.lpszClassName = "HELP_PROBE";
-    RegisterClassA(&wc);
-    HWND probe = CreateWindowExA(0, "HELP_PROBE", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    probed.clear();
-    SetHostWindow(probe);
-    EXPECT_EQ(ShowHostHelp(), 7);
-    SetHostWindow(host().Window());
-    DestroyWindow(probe);
-    ASSERT_EQ(probed.size(), 1u);
-    EXPECT_EQ(probed[0].message, static_cast<UINT>(WM_COMMAND));
-    EXPECT_EQ(probed[0].wParam, 166u);
-    EXPECT_EQ(probed[0].lParam, 2);
+    ShowHostHelp();
+    EXPECT_EQ(simhost::resources::HelpRequests(), 1);
+    ASSERT_EQ(host().Log().size(), 1u);
+    EXPECT_EQ(host().Log()[0].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(host().Log()[0].wParam, 166u);
+    EXPECT_EQ(host().Log()[0].lParam, 2);
 }
 
 TEST_F(ImeTest, RefreshTakesItsThreeKinds) {

@@ -91,3 +91,23 @@ TEST(SimhostCommand, RunWritesTheRequestLog) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> boxAnswers;
+
+int WINAPI AskThreeTimes(HWND owner, const char*) {
+    boxAnswers.clear();
+    for (int i = 0; i < 3; ++i) boxAnswers.push_back(MessageBoxA(owner, "question", "title", MB_YESNOCANCEL));
+    return 0;
+}
+
+TEST(ScenarioRun, EachAnswerServesOneBox) {
+    simhost::Scenario s;
+    simhost::ParseError e;
+    ASSERT_TRUE(simhost::ParseScenario("answer no\nanswer cancel\n", s, e)) << e.message;
+    simhost::RunScenario(s, &AskThreeTimes);
+    EXPECT_EQ(boxAnswers, (std::vector<int>{IDNO, IDCANCEL, IDYES}));
+}
+
+}  // namespace
