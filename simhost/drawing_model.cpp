@@ -213,38 +213,51 @@ bool DrawingModel::Overwrite(ElementHandle element, const void* contents) {
     uint16_t type = TypeOfBytes(record);
     if (TypeOfBytes(contents) != type || !IsStorableRecord(contents, entry->size)) return false;
 
-    // The separately held parts the new contents point at become host copies.
-    const char* string = nullptr;
-    if (type == kovren::host::kText) {
-        TextRecord text;
-        std::memcpy(&text, contents, sizeof text);
-        string = text.string;
-        if (string != nullptr && string != entry->string && TerminatedLength(string) == 0) return false;
-    }
+    // A stored text always has its string; a spline keeps arrays that fit
+    // its counts: new counts come with new arrays.
+    TextRecord text{};
     SplineRecord spline{};
-    if (type == kovren::host::kSpline) std::memcpy(&spline, contents, sizeof spline);
+    if (type == kovren::host::kText) {
+        std::memcpy(&text, contents, sizeof text);
+        if (text.string == nullptr || (text.string != entry->string && TerminatedLength(text.string) == 0))
+            return false;
+    } else if (type == kovren::host::kSpline) {
+        std::memcpy(&spline, contents, sizeof spline);
+        SplineCounts now = CountsOf(contents);
+        SplineCounts before = CountsOf(record);
+        bool sameArrays = spline.knots == entry->knots && spline.weights == entry->weights &&
+                          spline.controlPoints == entry->controlPoints;
+        bool sameCounts =
+            now.knots == before.knots && now.controls == before.controls && now.rational == before.rational;
+        if (sameArrays && !sameCounts) return false;
+        if (spline.knots == nullptr || spline.controlPoints == nullptr || (now.rational && spline.weights == nullptr))
+            return false;
+    }
 
+    uint8_t saved[kovren::host::kElementBufferSize];
+    std::memcpy(saved, record, entry->size);
     std::memcpy(record + kHostHeaderBytes, static_cast<const uint8_t*>(contents) + kHostHeaderBytes,
                 entry->size - kHostHeaderBytes);
+    // The stored record points at the host's copies until new ones are made.
+    bool ok = true;
     if (type == kovren::host::kText) {
-        // The stored record keeps pointing at the host's copy until a new one is made.
         std::memcpy(record + offsetof(TextRecord, string), &entry->string, sizeof(char*));
-        if (string != entry->string) SetString(element, string);
+        ok = SetString(element, text.string);
     } else if (type == kovren::host::kSpline) {
         SplineRecord* stored = reinterpret_cast<SplineRecord*>(record);
         stored->knots = entry->knots;
         stored->weights = entry->weights;
         stored->controlPoints = entry->controlPoints;
-        if (spline.knots != entry->knots || spline.weights != entry->weights ||
-            spline.controlPoints != entry->controlPoints)
-            SetSplineArrays(element, spline.knots, spline.weights, spline.controlPoints);
+        ok = SetSplineArrays(element, spline.knots, spline.weights, spline.controlPoints);
     } else if (type == kovren::host::kBoxedData) {
         void* blocks[3];
         std::memcpy(blocks, static_cast<const uint8_t*>(contents) + offsetof(kovren::host::BoxedDataRecord, blocks),
                     sizeof blocks);
-        SetBlocks(element, blocks);
+        std::memcpy(record + offsetof(kovren::host::BoxedDataRecord, blocks), entry->blocks, sizeof blocks);
+        ok = SetBlocks(element, blocks);
     }
-    return true;
+    if (!ok) std::memcpy(record, saved, entry->size);
+    return ok;
 }
 
 void DrawingModel::ReleaseParts(ElementEntry& entry) {

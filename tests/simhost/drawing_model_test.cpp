@@ -106,6 +106,23 @@ TEST_F(DrawingModelTest, KeepsItsOwnCopiesOfStringsAndArrays) {
     EXPECT_EQ(+ss->controlPoints[1].y, 1.0);
     EXPECT_EQ(host().BlockSize(ss->controlPoints), 32u);
 
+    // New counts need new arrays: the host's copies would be too short.
+    SplineRecord longer = *ss;
+    longer.controlCount = 200;
+    EXPECT_FALSE(model().Overwrite(sp, &longer));
+    EXPECT_EQ(+ss->controlCount, 2);
+    Point2D more[3] = {{0, 0}, {1, 1}, {2, 0}};
+    double moreWeights[3] = {1, 1, 1};
+    double moreKnots[5] = {0, 0, 0.5, 1, 1};
+    longer.controlCount = 3;
+    longer.knotCount = 5;
+    longer.controlPoints = more;
+    longer.weights = moreWeights;
+    longer.knots = moreKnots;
+    ASSERT_TRUE(model().Overwrite(sp, &longer));
+    EXPECT_EQ(host().BlockSize(ss->controlPoints), 48u);
+    EXPECT_EQ(+ss->knots[2], 0.5);
+
     size_t blocks = host().LiveBlocks();
     EXPECT_TRUE(model().Delete(sp));
     EXPECT_TRUE(model().Delete(t));
@@ -132,6 +149,9 @@ TEST_F(DrawingModelTest, OverwriteKeepsHostHeaderAndTakesCopies) {
     EXPECT_STREQ(stored->string, "two");
     EXPECT_NE(stored->string, second);
 
+    changed.string = nullptr;
+    EXPECT_FALSE(model().Overwrite(t, &changed));  // a stored text keeps a string
+    changed.string = second;
     LineRecord line = Line(0, 0, 1, 1);
     EXPECT_FALSE(model().Overwrite(t, &line));  // another type
     changed.header.layer = 2000;
