@@ -334,7 +334,8 @@ void WriteFields(const uint8_t* record, const std::vector<Field>& fields, Json& 
         if (f.kind == Kind::Bytes) {
             out[f.key] = Hex(p, f.count);
         } else if (f.kind == Kind::Chars) {
-            out[f.key] = SjisToUtf8(CharsOf(p, f.count));
+            // A name that fills its field is cut to leave room for its terminator.
+            out[f.key] = SjisToUtf8(CharsOf(p, f.count - 1u));
         } else if (f.count == 1) {
             out[f.key] = WriteScalar(f.kind, p);
         } else {
@@ -359,7 +360,7 @@ void ReadFields(const Json& in, const std::string& place, const std::vector<Fiel
             std::memcpy(p, bytes.data(), f.count);
         } else if (f.kind == Kind::Chars) {
             std::string s = ReadSjis(j, at);
-            if (s.size() > f.count) Fail(at, "longer than " + std::to_string(f.count) + " bytes");
+            if (s.size() >= f.count) Fail(at, "longer than " + std::to_string(f.count - 1) + " bytes");
             std::memset(p, 0, f.count);
             std::memcpy(p, s.data(), s.size());
         } else if (f.count == 1) {

@@ -116,6 +116,7 @@ TEST_F(DrawingFileTest, AnyStoredDrawingSavesToAFileThatRoundTrips) {
     text.attributes.height = 0.1 + 0.2;
     char string[] = "\x80\xA0\xFD\x81 \x88\x9F\xEE\xEF\\U+3042\x81";  // raw, raw, raw, bad pair, kanji, duplicate, escape, lone lead
     text.string = string;
+    std::memset(text.attributes.fontName, 'F', sizeof text.attributes.fontName);  // no terminator
     ASSERT_NE(model().Insert(&text), 0u);
 
     uint8_t group[160] = {};
@@ -136,6 +137,7 @@ TEST_F(DrawingFileTest, AnyStoredDrawingSavesToAFileThatRoundTrips) {
     TextRecord back;
     std::memcpy(&back, At(1), sizeof back);
     EXPECT_STREQ(back.string, string);
+    EXPECT_EQ(std::string(back.attributes.fontName), std::string(31, 'F'));  // cut to fit with its terminator
     LineRecord lineBack;
     std::memcpy(&lineBack, At(0), sizeof lineBack);
     EXPECT_EQ(+lineBack.header.flags, +line.header.flags);
