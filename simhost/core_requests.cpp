@@ -28,6 +28,10 @@ void RegisterCoreRequests(Host& host) {
         std::memcpy(reinterpret_cast<void*>(slot), &record, sizeof record);
         return LRESULT(1);
     });
+    host.On(msg::HostOption, [&host](WPARAM which, LPARAM) {
+        auto it = host.State().hostOptions.find(which);
+        return it == host.State().hostOptions.end() ? LRESULT(0) : it->second;
+    });
     host.On(msg::HalfWidthSingleByte, [&host](WPARAM, LPARAM) { return LRESULT(host.State().halfWidthSingleByte); });
 
     host.On(msg::HostAlloc, [&host](WPARAM, LPARAM size) {

@@ -39,6 +39,7 @@ struct Setup {
     double unitsPerPixel = 0.5;
     int temporaryMarks = 0;
     int halfWidthSingleByte = 0;
+    std::map<WPARAM, LRESULT> hostOptions;  // answers of the option query 2019 by wParam; 0 otherwise
     // The host's data directory; a temporary folder for the run when unset.
     std::optional<std::string> dataDirectory;
 };
