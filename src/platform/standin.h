@@ -30,8 +30,9 @@ int LiveWindowCount();
 std::vector<HWND> WindowsOfClass(const std::string& className);
 
 // INI profile files: the real folder that Windows paths map into (drive
-// letter X goes to <root>/X), and the real path of a Windows path, empty
-// when it has none. The root is kept by Reset.
+// letter X goes to <root>/X; with no root, drive C is "/" and the only one),
+// and the real path of a Windows path, empty when it has none. Reset keeps
+// the root.
 void SetProfileRoot(const std::string& folder);
 const std::string& ProfileRoot();
 std::string MapProfilePath(const std::string& windowsPath);
