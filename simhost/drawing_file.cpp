@@ -34,6 +34,8 @@ constexpr uint32_t kRawByteBase = 0xF700;
 struct Converter {
     iconv_t cd;
     Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
     ~Converter() {
         if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
     }
@@ -103,6 +105,10 @@ void AppendUtf8(uint32_t code, std::string& out) {
 std::string SjisToUtf8(const std::string& sjis) {
     std::string out, unit, utf8, back;
     for (size_t i = 0; i < sjis.size();) {
+        if (static_cast<uint8_t>(sjis[i]) < 0x80) {  // code page 932 keeps ASCII as it is
+            out += sjis[i++];
+            continue;
+        }
         size_t n = IsLeadByte(static_cast<uint8_t>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
         unit = sjis.substr(i, n);
         // A character is written as itself only when it comes back unchanged.
@@ -126,7 +132,9 @@ bool Utf8ToSjis(const std::string& utf8, std::string& sjis) {
         uint32_t code = 0;
         size_t n = DecodeUtf8(utf8, i, code);
         if (n == 0) return false;
-        if (code >= kRawByteBase && code <= kRawByteBase + 0xFF) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code >= kRawByteBase && code <= kRawByteBase + 0xFF) {
             out += static_cast<char>(code - kRawByteBase);
         } else {
             if (!ToSjis().Run(utf8.substr(i, n), piece)) return false;
