@@ -51,6 +51,7 @@ struct State {
     std::vector<CodeRange> selectionFilter;
     InputEvent selectionResult{};
     std::map<std::string, uint32_t> names;
+    int32_t searchMode = 0;  // one for every item: searches read item 4's
 };
 
 State& S() {
@@ -274,8 +275,14 @@ LRESULT SetProperty(Item& item, int property, LPARAM value) {
         }
         case prop::Property12: b.tail.property12 = static_cast<int32_t>(value); break;
         case prop::SearchMode:
-            b.searchShape = static_cast<uint8_t>(value & 7);
-            b.twoLists = value == kovren::host::kSearchModeTwoLists ? 1 : 0;
+            // The host keeps one search mode: the callers set it while another
+            // item is selected than the item 4 the searches read.
+            S().searchMode = static_cast<int32_t>(value);
+            for (auto& [number, other] : S().items) {
+                other.properties[property] = static_cast<int32_t>(value);
+                other.block->searchShape = static_cast<uint8_t>(value & 7);
+                other.block->twoLists = value == kovren::host::kSearchModeTwoLists ? 1 : 0;
+            }
             break;
         default: break;
     }
@@ -289,6 +296,7 @@ LRESULT GetProperty(Item& item, int property) {
         case prop::Property5: return reinterpret_cast<LRESULT>(item.property5);
         case prop::Choices: return item.block->tail.choiceCount;
         case prop::Property12: return item.block->tail.property12;
+        case prop::SearchMode: return S().searchMode;
         default: {
             auto it = item.properties.find(property);
             return it == item.properties.end() ? 0 : it->second;
@@ -404,6 +412,8 @@ Item& ItemNumbered(int number) {
         item.block = static_cast<InputItemBlock*>(Host::Get().Allocate(sizeof(InputItemBlock), false));
         std::memset(item.block, 0, sizeof *item.block);
         item.block->direction = kovren::geometry::Point2D{1.0, 0.0};
+        item.block->searchShape = static_cast<uint8_t>(S().searchMode & 7);
+        item.block->twoLists = S().searchMode == kovren::host::kSearchModeTwoLists ? 1 : 0;
     }
     return item;
 }

@@ -179,6 +179,20 @@ TEST_F(ListsTest, TwoListsWithAnEmptyFirstHandBothOut) {
     FreeElementList(second);
 }
 
+TEST_F(ListsTest, SearchModeSetOnAnotherItemServesTheSearch) {
+    // The dimension services set the mode while item 6 is selected.
+    ElementHandle inside = d.Line(2, 2, 3, 3);
+    ElementHandle across = d.Line(5, 5, 15, 5);
+    SelectInputItem(6);
+    SetInputSearchMode(kTwoListSearchMode);
+    ElementList first = 0, second = 0;
+    ASSERT_EQ(SearchElementsInWindow({0, 0}, {10, 10}, &first, &second), 1);
+    EXPECT_EQ(Read(first), (std::vector<ElementHandle>{inside}));
+    EXPECT_EQ(Read(second), (std::vector<ElementHandle>{across}));
+    FreeElementList(first);
+    FreeElementList(second);
+}
+
 TEST_F(ListsTest, TurnedWindowAndListLimitedSearch) {
     // The window of direction 45 degrees from (0, 0) to (0, 2) is the
     // diamond (0, 0), (1, 1), (0, 2), (-1, 1).
