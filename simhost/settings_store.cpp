@@ -25,8 +25,9 @@ std::string Lower(const std::string& text) {
 }
 
 void CopyText(char* to, size_t size, const char* from) {
-    std::strncpy(to, from, size - 1);
-    to[size - 1] = '\0';
+    size_t n = strnlen(from, size - 1);
+    std::memcpy(to, from, n);
+    to[n] = '\0';
 }
 
 }  // namespace
