@@ -10,6 +10,7 @@
 
 #include "simhost/drawing_file.h"
 #include "simhost/drawing_model.h"
+#include "simhost/preview.h"
 #include "simhost/settings_store.h"
 
 namespace simhost {
@@ -105,6 +106,10 @@ public:
             default: break;  // groups, placements, symbols and host types have no picture of their own
         }
     }
+
+    // Shapes between the two calls go into one group of that class.
+    void OpenGroup(const char* cls) { body_ += std::string("<g class=\"") + cls + "\" opacity=\"0.6\">\n"; }
+    void CloseGroup() { body_ += "</g>\n"; }
 
     std::string Finish() {
         if (!(minX_ <= maxX_)) minX_ = maxX_ = minY_ = maxY_ = 0;
@@ -442,9 +447,15 @@ private:
 
 }  // namespace
 
-std::string RenderSvg(const std::vector<const ElementRecord*>& elements, const SvgStyle& style) {
+std::string RenderSvg(const std::vector<const ElementRecord*>& elements, const SvgStyle& style,
+                      const std::vector<const ElementRecord*>& preview) {
     Picture picture(style);
     for (const ElementRecord* r : elements) picture.Element(r);
+    if (!preview.empty()) {
+        picture.OpenGroup("preview");
+        for (const ElementRecord* r : preview) picture.Element(r);
+        picture.CloseGroup();
+    }
     return picture.Finish();
 }
 
@@ -476,7 +487,17 @@ std::string RenderDrawingSvg() {
         if (layer >= kFirstInvalidLayer || (state.layers.visibility[layer / 16] >> (layer % 16) & 1) != 0)
             records.push_back(r);
     }
-    return RenderSvg(records, style);
+    // The last rubber-band preview over the drawing: only figures whose record
+    // holds no addresses, since those pointed into the command's buffers.
+    std::vector<const ElementRecord*> preview;
+    for (const preview::Figure& f : preview::LastPreview()) {
+        if (f.record.size() < sizeof(ElementRecord)) continue;
+        const auto* r = reinterpret_cast<const ElementRecord*>(f.record.data());
+        uint16_t type = r->header.type;
+        bool plain = type == kLine || type == kCircle || type == kArc || type == kEllipse || type == kEllipticArc;
+        if (plain && f.record.size() >= StoreRecordSize(type)) preview.push_back(r);
+    }
+    return RenderSvg(records, style, preview);
 }
 
 bool WriteDrawingSvg(const std::string& path, std::string& error) {

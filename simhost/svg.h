@@ -30,10 +30,12 @@ struct SvgStyle {
 // The records in the order given; hidden records and types that have no
 // picture are left out. The records' pointers (a text's string, a spline's
 // arrays) must be readable.
-std::string RenderSvg(const std::vector<const kovren::host::ElementRecord*>& elements, const SvgStyle& style);
+// The preview records, if any, are drawn last, in a group of class "preview".
+std::string RenderSvg(const std::vector<const kovren::host::ElementRecord*>& elements, const SvgStyle& style,
+                      const std::vector<const kovren::host::ElementRecord*>& preview = {});
 
 // The running host's drawing with the host's colour, line-type and
-// line-width tables and drawing scale.
+// line-width tables and drawing scale, and the last preview over it.
 std::string RenderDrawingSvg();
 bool WriteDrawingSvg(const std::string& path, std::string& error);
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "host/input_assist.h"
 #include "host_fixture.h"
 #include "simhost/drawing_file.h"
 #include "simhost/drawing_model.h"
+#include "simhost/preview.h"
 #include "simhost/settings_store.h"
 #include "simhost/svg.h"
 
@@ -198,6 +200,26 @@ TEST_F(SvgTest, ElementsOnLayersThatAreOffAreNotShown) {
 }
 
 ElementAttributes Plain(uint8_t start = 0, uint8_t end = 0) { return ElementAttributes{0, 1, 1, 1, start, end}; }
+
+TEST_F(SvgTest, TheLastPreviewIsDrawnOverTheDrawing) {
+    LineRecord line{};
+    line.header.type = kLine;
+    line.attributes = Plain();
+    line.end.point = Point2D{10, 5};
+    CircleRecord circle{};
+    circle.header.type = kCircle;
+    circle.attributes = Plain();
+    circle.radius = 3;
+    kovren::host::DrawTemporaryLine(line);
+    kovren::host::DrawTemporaryCircle(circle);
+    kovren::host::DrawTemporaryMarker(1, 1, 0, 2);  // a mark has no element record: not drawn
+    Checked c = CheckXml(simhost::RenderDrawingSvg());
+    ASSERT_TRUE(c.ok) << c.error;
+    EXPECT_EQ(c.byClass, (std::map<std::string, int>{{"background", 1}, {"preview", 1}, {"line", 1}, {"circle", 1}}));
+    // The preview is kept after it is erased, for the picture of a run.
+    simhost::preview::Erase();
+    EXPECT_EQ(CheckXml(simhost::RenderDrawingSvg()).byClass.count("preview"), 1u);
+}
 
 // Shapes drawn from records built here.
 TEST_F(SvgTest, CurvesFollowTheirRecords) {
