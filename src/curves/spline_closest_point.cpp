@@ -41,10 +41,7 @@ bool Trimmed(const SplineRecord* s) { return (s->splineFlags & host::kSplineTrim
 
 int EvaluateSquaredDistance(const SplineRecord* copy, double t, Distance* out) {
     NurbsEvaluation e;
-    const double start = copy->knots[copy->degree];
-    bool ok = t > start && EvaluateSplineRecordClosedSpan(2, t, copy, &e);
-    if (!ok) ok = EvaluateSplineRecordHalfOpenSpan(2, t, copy, &e);
-    if (!ok) return 0;
+    if (!EvaluateSplineRecordForSearch(2, t, copy, &e)) return 0;
     out->f = DotProduct(e.point, e.point);
     out->d1 = 2 * DotProduct(e.point, e.first);
     out->d2 = 2 * (DotProduct(e.first, e.first) + DotProduct(e.point, e.second));

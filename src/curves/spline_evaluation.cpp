@@ -167,6 +167,12 @@ int EvaluateSplineRecordHalfOpenSpan(int order, double t, const SplineRecord* s,
     return EvaluateBySearch(s, order, t, false, out);
 }
 
+int EvaluateSplineRecordForSearch(int order, double t, const SplineRecord* s, NurbsEvaluation* out) {
+    if (s == nullptr || s->knots == nullptr) return 0;
+    if (t > SplineKnotStart(s) && EvaluateSplineRecordClosedSpan(order, t, s, out)) return 1;
+    return EvaluateSplineRecordHalfOpenSpan(order, t, s, out);
+}
+
 uint16_t CountSplineSpans(const SplineRecord* s) {
     if (s == nullptr || s->knots == nullptr) return 0;
     const int p = s->degree;

@@ -37,6 +37,9 @@ int EvaluateSplineDerivative(const SplineRecord* spline, double t, Point2D* out)
 // range test.
 int EvaluateSplineRecordClosedSpan(int order, double t, const SplineRecord* spline, NurbsEvaluation* out);
 int EvaluateSplineRecordHalfOpenSpan(int order, double t, const SplineRecord* spline, NurbsEvaluation* out);
+// The convention of the iterative searches: the closed span when t lies above
+// u(p), the half-open span otherwise or when the closed one fails.
+int EvaluateSplineRecordForSearch(int order, double t, const SplineRecord* spline, NurbsEvaluation* out);
 
 // Non-degenerate knot spans (gap above 1e-8) that meet the parameter window.
 uint16_t CountSplineSpans(const SplineRecord* spline);
