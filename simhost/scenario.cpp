@@ -186,6 +186,11 @@ bool Apply(const std::vector<std::string>& w, Scenario& s, std::string& why, con
         if (!need(1)) return false;
         if (!ToFlag(w[1], f)) return why = "half-width takes on or off", false;
         setup.halfWidthSingleByte = f ? 1 : 0;
+    } else if (verb == "option") {
+        if (!need(2)) return false;
+        long value = 0;
+        if (!ToInt(w[1], i) || i < 0 || !ToInt(w[2], value)) return why = "option takes a number and its answer", false;
+        setup.hostOptions[static_cast<WPARAM>(i)] = static_cast<LRESULT>(value);
     } else if (verb == "fail") {
         if (!need(2)) return false;
         long k = 0;

@@ -14,7 +14,7 @@ TEST(ScenarioParsing, SetUpLines) {
     simhost::ParseError e;
     ASSERT_TRUE(simhost::ParseScenario("# comment\n\ncommand 4292  # trailing\ndata \"2 3\"\ntolerance 0.01 0.002\n"
                                        "scale 20\nview 5 6 0.25\nmarks 3\nhalf-width on\ndocument off\n"
-                                       "fail 2224 2\nfail-alloc 4\nfail-alloc all\nstart-answer 9\n",
+                                       "fail 2224 2\nfail-alloc 4\nfail-alloc all\nstart-answer 9\noption 8 1\n",
                                        s, e))
         << e.line << ": " << e.message;
     EXPECT_EQ(s.setup.commandNumber, 4292);
@@ -33,6 +33,7 @@ TEST(ScenarioParsing, SetUpLines) {
     EXPECT_EQ(s.failAllocations, std::vector<int>{4});
     EXPECT_TRUE(s.failAllAllocations);
     EXPECT_EQ(s.setup.startAnswer, 9);
+    EXPECT_EQ(s.setup.hostOptions, (std::map<WPARAM, LRESULT>{{8, 1}}));
 }
 
 TEST(ScenarioParsing, BadLinesNameTheirLine) {
@@ -45,7 +46,7 @@ TEST(ScenarioParsing, BadLinesNameTheirLine) {
         {"\n\nbogus 1\n", 3},       {"data \"open\n", 1},     {"tolerance -1 0\n", 1},
         {"tolerance 1\n", 1},       {"scale 0\n", 1},         {"scale nan\n", 1},
         {"marks -2\n", 1},          {"fail 2224 0\n", 1},     {"fail-alloc none\n", 1},
-        {"view 1 2\n", 1},          {"document maybe\n", 1},  {"command 1\nrefuse now\n", 2},
+        {"view 1 2\n", 1},          {"document maybe\n", 1},  {"option 7\n", 1},  {"option x 1\n", 1},  {"command 1\nrefuse now\n", 2},
     };
     for (const Case& c : cases) {
         simhost::Scenario s;
