@@ -15,6 +15,25 @@
 
 namespace simhost {
 
+bool ParseScenarioInt(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != 0 || errno != 0) return false;
+    out = v;
+    return true;
+}
+
+bool ParseScenarioNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end != 0 || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
 namespace {
 
 // Splits a line into words; a double-quoted word may hold blanks.
@@ -41,24 +60,8 @@ bool Words(const std::string& line, std::vector<std::string>& out, std::string& 
     return true;
 }
 
-bool ToInt(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != 0 || errno != 0) return false;
-    out = v;
-    return true;
-}
-
-bool ToDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (*end != 0 || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
+bool ToInt(const std::string& text, long& out) { return ParseScenarioInt(text, out); }
+bool ToDouble(const std::string& text, double& out) { return ParseScenarioNumber(text, out); }
 
 bool ToFlag(const std::string& text, bool& out) {
     if (text == "1" || text == "on" || text == "yes") return out = true, true;

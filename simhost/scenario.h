@@ -46,6 +46,11 @@ struct ParseError {
     std::string message;
 };
 
+// Numbers of scenario lines: false unless the whole word is the number (a
+// finite one).
+bool ParseScenarioInt(const std::string& text, long& out);
+bool ParseScenarioNumber(const std::string& text, double& out);
+
 // Parses the whole text; on a bad line nothing is returned but the error.
 // A drawing file is found from `folder` (the scenario file's folder).
 bool ParseScenario(const std::string& text, Scenario& out, ParseError& error, const std::string& folder = "");

@@ -10,6 +10,7 @@
 #include "simhost/drawing_file.h"
 #include "simhost/input_requests.h"
 #include "simhost/resource_requests.h"
+#include "simhost/scenario.h"
 
 namespace simhost {
 
@@ -17,24 +18,8 @@ namespace {
 
 using Kind = ScenarioEvent::Kind;
 
-bool Int(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != 0 || errno != 0) return false;
-    out = v;
-    return true;
-}
-
-bool Number(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (*end != 0 || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
+bool Int(const std::string& text, long& out) { return ParseScenarioInt(text, out); }
+bool Number(const std::string& text, double& out) { return ParseScenarioNumber(text, out); }
 
 bool Control(const std::string& text, int& out) {
     long v = 0;
