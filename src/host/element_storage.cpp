@@ -68,17 +68,19 @@ bool ColourDefined(Document document, ColourNumber colour) {
 // The four lengths of text attributes, between paper and drawing units.
 void ScaleTextLengths(int direction, TextAttributeRecord* a, double scale, int mode) {
     bool paper = (a->flags & kTextPaperUnits) != 0;
-    double factor;
+    bool multiply;
     if (mode == 1 && paper)
-        factor = direction == kReadingDirection ? 1.0 / scale : scale;
+        multiply = direction != kReadingDirection;
     else if (mode == 2 && !paper)
-        factor = direction == kReadingDirection ? scale : 1.0 / scale;
+        multiply = direction == kReadingDirection;
     else
         return;
-    a->offsetX = a->offsetX * factor;
-    a->offsetY = a->offsetY * factor;
-    a->height = a->height * factor;
-    a->spacing = a->spacing * factor;
+    // A true division: a length stored and read back comes out as it went in.
+    auto convert = [multiply, scale](double v) { return multiply ? v * scale : v / scale; };
+    a->offsetX = convert(a->offsetX);
+    a->offsetY = convert(a->offsetY);
+    a->height = convert(a->height);
+    a->spacing = convert(a->spacing);
 }
 
 bool IsText(const ElementRecord* r) { return r->header.type == kText; }

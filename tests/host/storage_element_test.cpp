@@ -223,6 +223,19 @@ TEST_F(StorageElementTest, TextSizesFollowTheModeAndThePaperFlag) {
         EXPECT_GT(back.text.box.opposite.x - back.text.box.corner.x, 0.0);
     }
 
+    // A scale whose reciprocal is not exact: the lengths are divided, not
+    // multiplied by the reciprocal, and come back as they went in.
+    HostState().info.drawingScale = 7;
+    HostState().textSizeMode = 2;
+    ElementBuffer seventh = MakeRecord(kText);
+    ElementHandle stored = AddElement(&seventh.common);
+    ASSERT_NE(stored, 0u);
+    EXPECT_EQ(+StoredAs<TextRecord>(stored).attributes.height, 2.5 / 7);
+    ElementBuffer back;
+    ASSERT_EQ(ReadElement(stored, 0, &back), stored);
+    EXPECT_EQ(+back.text.attributes.height, 2.5);
+    HostState().info.drawingScale = 100;
+
     TextAttributeRecord attributes = MakeRecord(kText).text.attributes;
     attributes.flags = kTextPaperUnits;
     HostState().textSizeMode = 1;
