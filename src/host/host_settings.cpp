@@ -119,14 +119,23 @@ int WriteHostSettingString(const char* section, const char* key, const char* val
 LRESULT SendHostValue1769(LPARAM value) { return SendHost(msg::HostValue1769, 0, value); }
 LRESULT SendHostValue1770(LPARAM value) { return SendHost(msg::HostValue1770, 0, value); }
 
-void ScaleDimGeometryLengths(DimGeometrySettings* geometry, double factor) {
+namespace {
+
+template <class Convert>
+void ConvertGeometryLengths(DimGeometrySettings* geometry, Convert convert) {
     auto* bytes = reinterpret_cast<uint8_t*>(geometry);
     for (size_t offset : kScaledGeometryOffsets) {
         double value;
         std::memcpy(&value, bytes + offset, sizeof value);
-        value *= factor;
+        value = convert(value);
         std::memcpy(bytes + offset, &value, sizeof value);
     }
+}
+
+}  // namespace
+
+void ScaleDimGeometryLengths(DimGeometrySettings* geometry, double factor) {
+    ConvertGeometryLengths(geometry, [factor](double v) { return v * factor; });
 }
 
 int GetDimensionSettings(ElementAttributes* extensionLines, ElementAttributes* dimensionLine,
@@ -141,7 +150,8 @@ int GetDimensionSettings(ElementAttributes* extensionLines, ElementAttributes* d
     std::memcpy(extensionLines, &draw.extensionLines, sizeof draw.extensionLines);
     std::memcpy(dimensionLine, &draw.dimensionLine, sizeof draw.dimensionLine);
     std::memcpy(text, &draw.text, sizeof draw.text);
-    ScaleDimGeometryLengths(geometry, 1.0 / scale);
+    // Divided, so that writing the copy back gives the host's lengths again.
+    ConvertGeometryLengths(geometry, [scale](double v) { return v / scale; });
     return 1;
 }
 

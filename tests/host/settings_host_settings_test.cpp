@@ -65,6 +65,20 @@ TEST_F(SettingsHostSettingsTest, GeometryLengthsBecomePaperLengths) {
     EXPECT_EQ(+state().draw.dimensionLine.colour, 9);
 }
 
+TEST_F(SettingsHostSettingsTest, AReadAndWrittenRecordKeepsTheHostsLengths) {
+    // 1/7 is not exact: a length divided by the scale and multiplied again
+    // comes back as it was; one multiplied by the reciprocal does not.
+    simhost::Setup setup;
+    setup.drawingScale = 7.0;
+    Start(setup);
+    state().geometry.textToLine = 2.5;
+    Parts p;
+    ASSERT_EQ(Get(p), 1);
+    EXPECT_EQ(+p.geometry.textToLine, 2.5 / 7.0);
+    ASSERT_EQ(Set(p), 1);
+    EXPECT_EQ(+state().geometry.textToLine, 2.5);
+}
+
 TEST_F(SettingsHostSettingsTest, NoScaleNoDocumentNoNullParts) {
     Parts p;
     EXPECT_EQ(GetDimensionSettings(&p.extension, nullptr, &p.text, &p.format, &p.geometry), 0);
