@@ -331,6 +331,23 @@ HGDIOBJ WINAPI GetStockObject(int object);
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out);
 // Milliseconds since the platform started (platform/profile.cpp).
 DWORD WINAPI GetTickCount(void);
+
+// Files (platform/files.cpp): existing files opened for reading, on the
+// paths the profile functions use.
+typedef DWORD* LPDWORD;
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+struct OVERLAPPED;
+typedef OVERLAPPED* LPOVERLAPPED;
+#define GENERIC_READ 0x80000000UL
+#define FILE_SHARE_READ 0x00000001UL
+#define OPEN_EXISTING 3
+#define FILE_ATTRIBUTE_NORMAL 0x00000080UL
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
+HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
+                          DWORD disposition, DWORD flags, HANDLE templateFile);
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
+BOOL WINAPI CloseHandle(HANDLE object);
 }
 
 // The MFC application object of a dynamic library, as much as the library
