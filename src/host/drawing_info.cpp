@@ -51,6 +51,7 @@ static_assert(sizeof(DocumentValueRecord) == 24);
 LRESULT SendDocumentValue(UINT message, WPARAM wParam, Document document, int32_t value, int32_t second) {
     DocumentValueRecord record{};
     record.document = DocumentOrCurrent(document);
+    if (record.document == 0) return 0;
     record.value = value;
     record.secondValue = second;
     return SendHost(message, wParam, AddressOf(&record));
@@ -220,12 +221,16 @@ LRESULT SendDocumentRequest2406(int32_t a, int32_t b, int32_t c, int32_t d, int3
 }
 
 LRESULT SetDocumentValues2096(const int32_t words[6]) {
-    return SendDocumentRequest(msg::DocumentValues2096, GetCurrentDocument(), words);
+    Document document = GetCurrentDocument();
+    if (document == 0) return 0;
+    return SendDocumentRequest(msg::DocumentValues2096, document, words);
 }
 
 LRESULT GetDocumentValues2095(int32_t firstTwo[2], int32_t lastFour[4]) {
+    Document document = GetCurrentDocument();
+    if (document == 0) return 0;
     int32_t words[6] = {};
-    LRESULT answer = SendDocumentRequest(msg::DocumentValues2095, GetCurrentDocument(), words);
+    LRESULT answer = SendDocumentRequest(msg::DocumentValues2095, document, words);
     if (firstTwo) std::memcpy(firstTwo, words, 2 * sizeof(int32_t));
     if (lastFour) std::memcpy(lastFour, words + 2, 4 * sizeof(int32_t));
     return answer;

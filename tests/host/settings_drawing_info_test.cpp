@@ -58,6 +58,14 @@ TEST_F(SettingsDrawingInfoTest, WithoutDocumentNothingButTheQuestion) {
     EXPECT_EQ(ActivateDocument(0), 0);
     EXPECT_EQ(NotifyDocumentUpdate(), 0);
     EXPECT_EQ(QueryCurrentDocument2404(), 0);
+    int32_t words[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(SetDocumentValues2096(words), 0);
+    EXPECT_EQ(GetDocumentValues2095(words, words + 2), 0);
+    EXPECT_EQ(words[0], 1);
+    EXPECT_EQ(SendDocumentValue2101(0, 7), 0);
+    EXPECT_EQ(SendDocumentValues2101(0, 7, 9), 0);
+    EXPECT_EQ(SendDocumentValue2103(0, 7), 0);
+    EXPECT_EQ(SendDocumentValue2105(0, 7), 0);
     EXPECT_DOUBLE_EQ(GetDrawingScale(), 1.0);
     for (UINT m : messages()) EXPECT_EQ(m, 1842u);
 }
