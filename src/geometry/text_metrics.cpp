@@ -210,10 +210,11 @@ int TextBoxCorners(const TextBox* box, Point2D* c1, Point2D* c2, Point2D* c3, Po
 
 int TextElementCorners(TextRecord* element, Point2D* c1, Point2D* c2, Point2D* c3, Point2D* c4) {
     TextAttributeRecord& a = element->attributes;
-    const double scale = host::GetCurrentDrawingScale();
     // Sizes in paper units are measured in drawing units; a scale that is no
-    // scale leaves them as they are.
-    const bool paper = (a.flags & host::kTextPaperUnits) != 0 && std::isfinite(scale) && scale > 0;
+    // scale leaves them as they are. Other texts need no scale from the host.
+    const bool paperUnits = (a.flags & host::kTextPaperUnits) != 0;
+    const double scale = paperUnits ? host::GetCurrentDrawingScale() : 1.0;
+    const bool paper = paperUnits && std::isfinite(scale) && scale > 0;
     const double height = a.height;
     const double spacing = a.spacing;
     const double offsetX = a.offsetX;

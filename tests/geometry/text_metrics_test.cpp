@@ -1,5 +1,6 @@
 #include "geometry/text_metrics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -352,15 +353,22 @@ TEST_F(GeometryText, PaperUnitCornersAreMeasuredInDrawingUnits) {
     UpdateTextElementBox(&e.text);
     const ElementBuffer before = e;
     Point2D c1, c2, c3, c4;
+    host().ClearLog();
     EXPECT_EQ(TextElementCorners(&e.text, &c1, &c2, &c3, &c4), 1);
     // Height 5, spacing 0.5, width factor unchanged: 4 + 0.5 + 4 along, offset 2.
     EXPECT_POINT_EQ(c1, 0, 2);
     EXPECT_POINT_EQ(c3, 8.5, -3);
     EXPECT_EQ(std::memcmp(&before, &e, sizeof e), 0);
+    const std::vector<UINT> paper = messages();
+    EXPECT_NE(std::find(paper.begin(), paper.end(), msg::ReadDrawingInfo), paper.end());
 
+    // A text in drawing units is taken from its stored box, without asking
+    // the host anything.
     e.text.attributes.flags = 0;
+    host().ClearLog();
     EXPECT_EQ(TextElementCorners(&e.text, &c1, &c2, &c3, &c4), 1);
     EXPECT_POINT_EQ(c3, 17, -6);
+    EXPECT_EQ(messages(), std::vector<UINT>{});
 }
 
 }  // namespace
