@@ -119,10 +119,22 @@ TEST_F(GroupsTest, DimensionGroupAndItsCompositeValue) {
 
     // A composite value goes to the group and to every member.
     composite = 7;
+    host().ClearLog();
     group = CreateDimensionGroupFromList(&header, list);
     ASSERT_NE(group, 0u);
     EXPECT_EQ(GetElementProperty(group, 0, 15), 7);
     EXPECT_EQ(Sent(msg::SetCompositeValue), 3u);
+    const auto& values = simhost::DrawingModel::Get().Store().compositeValues;
+    for (ElementHandle e : {group, a, b}) {
+        auto it = values.find(e);
+        ASSERT_NE(it, values.end()) << e;
+        EXPECT_EQ(it->second, 7) << e;
+    }
+    // The group takes the value before its members are walked.
+    std::vector<UINT> got = messages();
+    auto walk = std::find(got.begin(), got.end(), msg::FirstGroupMember);
+    ASSERT_NE(walk, got.end());
+    EXPECT_NE(std::find(got.begin(), walk, msg::SetCompositeValue), walk);
     FreeElementList(list);
 }
 
