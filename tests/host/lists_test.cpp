@@ -295,6 +295,38 @@ TEST_F(ListsTest, SearchRecordAndConversion) {
     EXPECT_EQ(first, 5u);
 }
 
+// The directed form leaves the list and the two-list byte as item 4's block
+// holds them; the list form writes both.
+TEST_F(ListsTest, DirectedSearchKeepsTheBlocksListAndTwoListByte) {
+    SearchMode(2);
+    WindowSearchRecord record{};
+    host().On(msg::SearchWindow, [&](WPARAM, LPARAM l) {
+        std::memcpy(&record, reinterpret_cast<const void*>(l), sizeof record);
+        return LRESULT(0);
+    });
+    InputItemBlock* block = GetInputItemBlock(kSearchItem);
+    ASSERT_NE(block, nullptr);
+    block->tail.list = 0x1234;
+    block->twoLists = 1;
+    ElementList first = 5, second = 6;
+    EXPECT_EQ(SearchElementsInWindowEx({{0, 0}, {2, 2}, {0, 1}, &first, &second}), 0);
+    ElementList limitedTo = record.list;
+    Point2D direction = record.direction;
+    EXPECT_EQ(limitedTo, 0x1234u);
+    EXPECT_EQ(record.twoLists, 1);
+    EXPECT_EQ(record.shape, 2);
+    EXPECT_EQ(direction.y, 1.0);
+
+    EXPECT_EQ(SearchElementsInWindowOfList(0x77, {0, 0}, {2, 2}, &first, &second), 0);
+    limitedTo = record.list;
+    direction = record.direction;
+    EXPECT_EQ(limitedTo, 0x77u);
+    EXPECT_EQ(record.twoLists, 0);
+    EXPECT_EQ(direction.x, 1.0);
+    EXPECT_EQ(first, 5u);
+    EXPECT_EQ(second, 6u);
+}
+
 TEST_F(ListsTest, CirclePolygonPointAndShapeSevenSearches) {
     ElementHandle near = d.Line(0, 0, 2, 0), far = d.Line(10, 10, 12, 10), ring = d.Circle(0, 5, 1);
     SearchMode(2);
