@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "host/element_flags.h"
 #include "host/element_lists.h"
@@ -293,6 +294,71 @@ TEST_F(StorageElementTest, StoringFollowsTheHostsOrder) {
     // The string goes with the new record and the caller's string.
     EXPECT_EQ(sent.record, handle);
     EXPECT_EQ(sent.string, kTextString);
+}
+
+TEST_F(StorageElementTest, ReplaceModifyAndDeleteFollowTheHostsOrder) {
+    HostState().terminatorScaling = true;
+    Model().Store().changeRecording = true;
+    ElementBuffer line = MakeRecord(kLine);
+    ElementHandle stored = AddElement(&line.common);
+    ElementBuffer text = MakeRecord(kText);
+    ElementHandle old = AddElement(&text.common);
+    ASSERT_NE(stored, 0u);
+    ASSERT_NE(old, 0u);
+    const std::vector<UINT> watched = {msg::ReplaceElement, msg::OverwriteElement, msg::ChangeNotice,
+                                       msg::TextString,     msg::SetCompositeValue, msg::RecordedAddition,
+                                       msg::RecordedChange, msg::ElementTerminatorRequest,
+                                       msg::DeleteUserAttribute, msg::DeleteElement};
+    // The watched requests in the order sent, with their wParam and lParam.
+    auto sent = [&watched]() {
+        std::vector<std::tuple<UINT, WPARAM, LPARAM>> got;
+        for (const auto& r : host().Log())
+            if (std::find(watched.begin(), watched.end(), r.message) != watched.end())
+                got.emplace_back(r.message, r.wParam, r.lParam);
+        return got;
+    };
+    auto messagesOf = [](const std::vector<std::tuple<UINT, WPARAM, LPARAM>>& got) {
+        std::vector<UINT> m;
+        for (const auto& g : got) m.push_back(std::get<0>(g));
+        return m;
+    };
+
+    // Modify: the change notice of the copy, the overwrite, the notice of the
+    // stored record, the changed end's scale, the DwgDxf delete, recording.
+    ElementBuffer now;
+    ASSERT_EQ(ReadElement(stored, 0, &now), stored);
+    now.line.attributes.endEnd = 3;
+    host().ClearLog();
+    ASSERT_EQ(ModifyElement(stored, 0, &now.common), stored);
+    auto got = sent();
+    EXPECT_EQ(messagesOf(got),
+              (std::vector<UINT>{msg::ChangeNotice, msg::OverwriteElement, msg::ChangeNotice,
+                                 msg::ElementTerminatorRequest, msg::DeleteUserAttribute, msg::RecordedChange}));
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_NE(std::get<2>(got[0]), static_cast<LPARAM>(stored));  // the local copy
+    EXPECT_EQ(std::get<2>(got[2]), static_cast<LPARAM>(stored));
+    EXPECT_EQ(std::get<1>(got[3]), 5u);
+    EXPECT_EQ(std::get<2>(got[5]), static_cast<LPARAM>(stored));
+
+    // Replace: the new record, its notice, the caller's string, the composite
+    // value and the addition notice, all for the replacing record.
+    host().ClearLog();
+    ElementHandle replacing = ReplaceElement(old, 0, &text.common);
+    ASSERT_NE(replacing, 0u);
+    got = sent();
+    EXPECT_EQ(messagesOf(got), (std::vector<UINT>{msg::ReplaceElement, msg::ChangeNotice, msg::TextString,
+                                                  msg::SetCompositeValue, msg::RecordedAddition}));
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(std::get<1>(got[2]), msg::PartsSet);
+    EXPECT_EQ(std::get<2>(got[4]), static_cast<LPARAM>(replacing));
+
+    // Delete: the string is released before the record goes.
+    host().ClearLog();
+    EXPECT_NE(DeleteElement(replacing, 0), 0);
+    got = sent();
+    EXPECT_EQ(messagesOf(got), (std::vector<UINT>{msg::TextString, msg::DeleteElement}));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(std::get<1>(got[0]), msg::PartsRelease);
 }
 
 TEST_F(StorageElementTest, ConvertedArraysGoBackToTheHostAfterTheHandOver) {
