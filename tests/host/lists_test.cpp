@@ -286,8 +286,20 @@ TEST_F(ListsTest, SearchRecordAndConversion) {
         std::memcpy(reinterpret_cast<void*>(l), &turned, sizeof turned);
         return LRESULT(1);
     });
+    host().ClearLog();
     EXPECT_EQ(SearchElementsInWindow({1, 2}, {3, 4}, &first, &second), 0);
     EXPECT_EQ(conversions, (std::vector<WPARAM>{0x8001, 0x8001, 0x8001}));
+    // The steps in order: item 4 selected, its block and its search mode,
+    // the conversion flags, both corners, the direction, the search.
+    EXPECT_EQ(messages(), (std::vector<UINT>{msg::SelectInputItem, msg::GetInputProperty, msg::GetInputProperty,
+                                             msg::ConversionFlags, msg::ConvertPoint, msg::ConvertPoint,
+                                             msg::ConvertDirection, msg::SearchWindow}));
+    const std::vector<simhost::Request>& log = host().Log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0].wParam, msg::SelectForProperties);
+    EXPECT_EQ(log[0].lParam, kSearchItem);
+    EXPECT_EQ(log[1].wParam, static_cast<WPARAM>(input_property::Block));
+    EXPECT_EQ(log[2].wParam, static_cast<WPARAM>(input_property::SearchMode));
     c1 = record.corner1, c2 = record.corner2, dir = record.direction;
     EXPECT_EQ(c1.x, 101.0);
     EXPECT_EQ(c2.x, 103.0);
