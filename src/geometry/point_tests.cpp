@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "curves/first_intersections.h"
 #include "curves/perpendicular_feet.h"
 #include "curves/spline_closest_point.h"
 #include "geometry/matrix.h"
@@ -145,6 +146,15 @@ int IsPointInTextBox(TextBox box, Point2D p) {
     Point2D corners[4];
     TextBoxCorners(&box, &corners[0], &corners[1], &corners[2], &corners[3]);
     return IsPointInConvexPolygon(corners, 4, p);
+}
+
+int ReflectPointInElement(Point2D p, const ElementRecord* element, Point2D* out) {
+    Point2D foot;
+    uint16_t flags;
+    curves::NearestPerpendicularFoot(p, element, &foot, &flags);
+    if (flags == 0) return 0;  // no foot: no mirror image either
+    *out = OffsetPoint(foot, VectorBetween(p, foot));
+    return 1;
 }
 
 }  // namespace kovren::geometry

@@ -11,6 +11,7 @@
 namespace kovren::geometry {
 
 using host::ArcRecord;
+using host::ElementRecord;
 using host::EllipticArcRecord;
 using host::LineRecord;
 using host::SplineRecord;
@@ -42,5 +43,9 @@ int IsPointOnSpline(const SplineRecord* spline, Point2D p);
 int IsPointInBox(const Box2D* box, double x, double y);
 int IsPointInConvexPolygon(const Point2D* vertices, uint16_t count, Point2D p);
 int IsPointInTextBox(TextBox box, Point2D p);
+
+// 1 and p mirrored in its nearest perpendicular foot on the element; 0 with
+// out untouched when the element has no foot from p.
+int ReflectPointInElement(Point2D p, const ElementRecord* element, Point2D* out);
 
 }  // namespace kovren::geometry

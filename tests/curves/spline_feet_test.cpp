@@ -1,51 +1,21 @@
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "curves/spline_feet.h"
-#include "geometry/geometry_fixture.h"
 #include "geometry/vectors.h"
+#include "spline_fixture.h"
 
 namespace {
 
 using namespace kovren::curves;
 using namespace kovren::host;
 
-class CurvesSplineFeet : public GeometryTest {
+class CurvesSplineFeet : public SplineTest {
 public:
     void SetUp() override {
-        GeometryTest::SetUp();
+        SplineTest::SetUp();
         SetTolerances(1e-6, 1e-6);
-    }
-    void Make(int degree, std::vector<double> k, std::vector<Point2D> c, std::vector<double> w = {}) {
-        knots = std::move(k);
-        control = std::move(c);
-        weights = std::move(w);
-        std::memset(&spline, 0, sizeof spline);
-        spline.header.type = kSpline;
-        spline.closure = -1;
-        spline.degree = static_cast<uint16_t>(degree);
-        spline.knotCount = static_cast<uint16_t>(knots.size());
-        spline.controlCount = static_cast<uint16_t>(control.size());
-        spline.knots = knots.data();
-        spline.controlPoints = control.data();
-        if (!weights.empty()) {
-            spline.splineFlags = kSplineRational;
-            spline.weights = weights.data();
-        }
-    }
-    // Symmetric about x = 2, its hump up.
-    void Hump() { Make(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {1, 2}, {3, 2}, {4, 0}}); }
-    // C(t) = (2t, 4t(1 − t)): apex (1, 1), radius of curvature 0.5 there.
-    void Parabola() { Make(2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, 0}}); }
-    // The unit circle as a rational quadratic of four spans.
-    void Circle() {
-        const double w = std::sqrt(0.5);
-        Make(2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4},
-             {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}},
-             {1, w, 1, w, 1, w, 1, w, 1});
-        spline.closure = 0;
     }
 
     struct Feet {
@@ -68,11 +38,6 @@ public:
         EXPECT_EQ(host().LiveLibraryBlocks(), 0u);
         return f;
     }
-
-    std::vector<double> knots;
-    std::vector<Point2D> control;
-    std::vector<double> weights;
-    SplineRecord spline;
 };
 
 TEST_F(CurvesSplineFeet, SymmetricCurvesAndEnds) {
