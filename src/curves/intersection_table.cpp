@@ -18,7 +18,8 @@ IntersectionTable table{};
 uint16_t ClosedFormFeet(Point2D q, const ElementRecord* e) {
     PointRecord* out = table.entries;
     switch (e->header.type) {
-        case host::kLine: return static_cast<uint16_t>(PerpendicularFootOnLine(q, reinterpret_cast<const host::LineRecord*>(e), out));
+        case host::kLine:
+            return static_cast<uint16_t>(PerpendicularFootOnLine(q, reinterpret_cast<const host::LineRecord*>(e), out));
         case host::kCircle: return PerpendicularFeetOnCircle(q, reinterpret_cast<const host::CircleRecord*>(e), out);
         case host::kArc: return PerpendicularFeetOnArc(q, reinterpret_cast<const host::ArcRecord*>(e), out);
         case host::kEllipse: return PerpendicularFeetOnEllipse(q, reinterpret_cast<const host::EllipseRecord*>(e), out);

@@ -18,6 +18,15 @@ void ClearRecords(PointRecord* out, int n) {
     for (int i = 0; i < n; ++i) out[i] = {{0.0, 0.0}, 0};
 }
 
+// The feet written to four cleared records, their flags left to the caller.
+uint16_t FeetOnAxes(Point2D p, Point2D centre, double a, double b, Point2D axis, PointRecord* out) {
+    ClearRecords(out, 4);
+    Point2D feet[4];
+    const uint16_t n = EllipseFeetFromAxes(p, centre, a, b, axis, feet);
+    for (uint16_t i = 0; i < n; ++i) out[i].point = feet[i];
+    return n;
+}
+
 }  // namespace
 
 int PerpendicularFootByAngle(Point2D p, Point2D q, double angle, Point2D* out) {
@@ -101,26 +110,21 @@ uint16_t EllipseFeetFromAxes(Point2D p, Point2D centre, double a, double b, Poin
 }
 
 uint16_t PerpendicularFeetOnEllipse(Point2D p, const EllipseRecord* ellipse, PointRecord* out) {
-    ClearRecords(out, 4);
     double a, b;
     Point2D axis;
     EllipseAxes(ellipse, &a, &b, &axis);
-    Point2D feet[4];
-    const uint16_t n = EllipseFeetFromAxes(p, ellipse->centre.point, a, b, axis, feet);
-    for (uint16_t i = 0; i < n; ++i) out[i].point = feet[i];
+    const uint16_t n = FeetOnAxes(p, ellipse->centre.point, a, b, axis, out);
     if (n > 0)
         for (int i = 0; i < 4; ++i) out[i].flags = 1;
     return n;
 }
 
 uint16_t PerpendicularFeetOnEllipticArc(Point2D p, const EllipticArcRecord* arc, PointRecord* out) {
-    ClearRecords(out, 4);
     double a, b;
     Point2D axis;
     EllipticArcAxes(arc, &a, &b, &axis);
-    Point2D feet[4];
-    const uint16_t n = EllipseFeetFromAxes(p, arc->centre.point, a, b, axis, feet);
-    for (uint16_t i = 0; i < n; ++i) out[i] = {feet[i], static_cast<uint16_t>(IsPointInEllipticArcSweep(arc, feet[i]) ? 1 : 2)};
+    const uint16_t n = FeetOnAxes(p, arc->centre.point, a, b, axis, out);
+    for (uint16_t i = 0; i < n; ++i) out[i].flags = IsPointInEllipticArcSweep(arc, out[i].point) ? 1 : 2;
     return n;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
+#include "curves/interval_division.h"
 #include "curves/spline_evaluation.h"
 #include "geometry/vectors.h"
 #include "host/run_frame.h"
@@ -114,43 +114,10 @@ void RefineDistanceIntervals(DistanceIntervalNode* queue, const SplineRecord* co
             host::TrackedHostFree(node);
             continue;
         }
-        // Newton points of the two ends, taken strictly inside.
-        double found[2];
-        int points = 0;
-        const double at[2] = {a, b};
-        const Distance* values[2] = {&node->fa, &node->fb};
-        for (int e = 0; e < 2; ++e) {
-            const Distance& v = *values[e];
-            if (std::fabs((b - a) * v.d2) >= std::fabs(v.d1) && std::fabs(v.d2) > 1e-9) {
-                const double x = at[e] - v.d1 / v.d2;
-                if (!(a < x && x < b)) continue;
-                if (points == 0) {
-                    found[points++] = x;
-                } else if (points == 1 && std::fabs(x - found[0]) > tau) {
-                    found[points++] = x;
-                    if (found[1] < found[0]) std::swap(found[0], found[1]);
-                }
-            }
-        }
+        // Newton points of f′ at the two ends.
         double division[5];
-        int pieces;
-        division[0] = a;
-        if (points == 0) {
-            division[1] = (a + b) / 2;
-            division[2] = b;
-            pieces = 2;
-        } else if (points == 1) {
-            division[1] = (a + found[0]) / 2;
-            division[2] = found[0];
-            division[3] = (found[0] + b) / 2;
-            division[4] = b;
-            pieces = 4;
-        } else {
-            division[1] = found[0];
-            division[2] = found[1];
-            division[3] = b;
-            pieces = 3;
-        }
+        const int pieces =
+            DivideAtNewtonPoints(a, b, node->fa.d1, node->fa.d2, node->fb.d1, node->fb.d2, tau, division);
         const int depth = node->depth;
         host::TrackedHostFree(node);
         DistanceIntervalNode* batch = BuildDistanceIntervals(pieces, division, copy, depth + 1, best);

@@ -1,8 +1,8 @@
 #include "curves/spline_feet.h"
 
 #include <cmath>
-#include <utility>
 
+#include "curves/interval_division.h"
 #include "curves/spline_closest_point.h"
 #include "curves/spline_evaluation.h"
 #include "curves/spline_record_check.h"
@@ -168,42 +168,8 @@ FootIntervalNode* RefineFootIntervals(FootIntervalNode* results, FootIntervalNod
             host::TrackedHostFree(node);
             continue;
         }
-        // Newton points of the two ends, taken strictly inside.
-        double found[2];
-        int points = 0;
-        const double at[2] = {a, b};
-        const FootValue values[2] = {ga, gb};
-        for (int e = 0; e < 2; ++e) {
-            const FootValue v = values[e];
-            if (!(std::fabs((b - a) * v.slope) >= std::fabs(v.g) && std::fabs(v.slope) > 1e-9)) continue;
-            const double x = at[e] - v.g / v.slope;
-            if (!(a < x && x < b)) continue;
-            if (points == 0) {
-                found[points++] = x;
-            } else if (std::fabs(x - found[0]) > tau) {
-                found[points++] = x;
-                if (found[1] < found[0]) std::swap(found[0], found[1]);
-            }
-        }
         double division[5];
-        int pieces;
-        division[0] = a;
-        if (points == 0) {
-            division[1] = (a + b) / 2;
-            division[2] = b;
-            pieces = 2;
-        } else if (points == 1) {
-            division[1] = (a + found[0]) / 2;
-            division[2] = found[0];
-            division[3] = (found[0] + b) / 2;
-            division[4] = b;
-            pieces = 4;
-        } else {
-            division[1] = found[0];
-            division[2] = found[1];
-            division[3] = b;
-            pieces = 3;
-        }
+        const int pieces = DivideAtNewtonPoints(a, b, ga.g, ga.slope, gb.g, gb.slope, tau, division);
         const int depth = node->depth;
         host::TrackedHostFree(node);
         FootIntervalNode* batch = BuildFootIntervals(pieces, division, copy, depth + 1);

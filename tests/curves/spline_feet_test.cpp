@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "curves/interval_division.h"
 #include "curves/spline_feet.h"
 #include "geometry/vectors.h"
 #include "spline_fixture.h"
@@ -155,6 +156,15 @@ TEST_F(CurvesSplineFeet, RefusedRecordsAndMemory) {
     }
 }
 
+TEST_F(CurvesSplineFeet, CountsThatDisagreeReadNoKnotBeyondTheArray) {
+    // Four control points of a cubic but only four knots: the span walk ends
+    // at the knot range instead of the control count.
+    Make(3, {0, 0, 1, 1}, {{0, 0}, {1, 2}, {3, 2}, {4, 0}});
+    const Feet f = Find({2, 5});
+    EXPECT_EQ(f.result, 1);
+    EXPECT_EQ(f.count, 0);
+}
+
 TEST_F(CurvesSplineFeet, FootFunctionAndItsScale) {
     Parabola();
     FootValue v;
@@ -168,6 +178,27 @@ TEST_F(CurvesSplineFeet, FootFunctionAndItsScale) {
     const double three = EstimateFootFunctionScale(&spline, 3);
     EXPECT_NE(three, four);
     EXPECT_EQ(EstimateFootFunctionScale(&spline, -1), three);
+}
+
+TEST(CurvesIntervalDivision, NewtonPointsOrHalves) {
+    struct Case {
+        double va, sa, vb, sb;
+        std::vector<double> division;
+    };
+    const std::vector<Case> cases = {
+        {-1, 2, 1, 2, {0, 0.25, 0.5, 0.75, 1}},  // both ends point at 0.5: one point
+        {-0.2, 1, 0.3, 1, {0, 0.2, 0.7, 1}},     // two points, in order
+        {0.3, -1, -0.2, -1, {0, 0.3, 0.8, 1}},   // two points found in reverse order
+        {-5, 1, 5, 1, {0, 0.5, 1}},              // the steps leave the interval
+        {-1, 1e-10, 1, 1e-10, {0, 0.5, 1}},      // flat ends
+        {-0.5, 1, 0.49995, 1, {0, 0.25, 0.5, 0.75, 1}},  // the second within tau of the first
+    };
+    for (const Case& c : cases) {
+        double division[5];
+        const int pieces = DivideAtNewtonPoints(0, 1, c.va, c.sa, c.vb, c.sb, 1e-4, division);
+        ASSERT_EQ(static_cast<size_t>(pieces + 1), c.division.size()) << c.va;
+        for (int i = 0; i <= pieces; ++i) EXPECT_NEAR(division[i], c.division[i], 1e-15) << c.va << " " << i;
+    }
 }
 
 }  // namespace
