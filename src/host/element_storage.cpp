@@ -285,8 +285,9 @@ ElementHandle ModifyElement(ElementHandle element, uint32_t context, ElementReco
     std::memset(&modifyBuffer, 0, sizeof modifyBuffer);
     if (CopyElementForStore(record, &modifyBuffer, size) == 0) return 0;
     OverwriteRequest request{stored, &modifyBuffer};
-    // A host that refuses the new contents has changed nothing.
-    if (SendHost(msg::OverwriteElement, 0, AddressOf(&request)) == 0) return 0;
+    // The overwrite has no answer the library can rely on: hosts answer 0 for
+    // a plain success too.
+    SendHost(msg::OverwriteElement, 0, AddressOf(&request));
     SendHost(msg::ChangeNotice, 0, static_cast<LPARAM>(stored));
     for (int end = 0; end < 2; ++end)
         if (changed[end]) ApplyTerminatorScaling(stored, end);

@@ -415,15 +415,15 @@ TEST_F(StorageElementTest, NoConvertedCopyMeansNothingIsStoredOrRead) {
     EXPECT_EQ(buffer.bytes[100], 0x5A);
 }
 
-TEST_F(StorageElementTest, ModifyReportsARefusalAndTouchesNothingElse) {
+TEST_F(StorageElementTest, ModifyGoesOnWhateverTheOverwriteAnswers) {
     ElementBuffer line = MakeRecord(kLine);
     ElementHandle handle = AddElement(&line.common);
     host().ClearLog();
-    host().FailRequest(msg::OverwriteElement, 1);
+    host().FailRequest(msg::OverwriteElement, 1);  // answers 0 without overwriting
     line.line.end.point = {8, 8};
-    EXPECT_EQ(ModifyElement(handle, 0, &line.common), 0u);
-    EXPECT_EQ(Count(msg::DeleteUserAttribute), 0u);
-    EXPECT_EQ(+StoredAs<LineRecord>(handle).end.point.x, 5.0);
+    EXPECT_EQ(ModifyElement(handle, 0, &line.common), handle);
+    EXPECT_EQ(Count(msg::ChangeNotice), 2u);
+    EXPECT_EQ(Count(msg::DeleteUserAttribute), 1u);
 }
 
 TEST_F(StorageElementTest, ModifyScalesOnlyChangedEndsAndDropsDwgDxf) {
