@@ -5,6 +5,18 @@
 
 namespace kovren::curves {
 
+void IntervalPiece(int count, const double* points, int depth, int i, double* lo, double* hi) {
+    if (depth > 0) {
+        *lo = points[i];
+        *hi = points[i + 1];
+        return;
+    }
+    const double a = points[0];
+    const double b = points[1];
+    *lo = a + (static_cast<double>(i) / count) * (b - a);
+    *hi = b - (static_cast<double>(count - 1 - i) / count) * (b - a);
+}
+
 int DivideAtNewtonPoints(double a, double b, double valueA, double slopeA, double valueB, double slopeB, double tau,
                          double* division) {
     double found[2];

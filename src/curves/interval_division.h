@@ -4,6 +4,10 @@
 
 namespace kovren::curves {
 
+// Piece i of count: at depth 0 of [points[0], points[1]] in equal parts,
+// deeper between the division points i and i + 1.
+void IntervalPiece(int count, const double* points, int depth, int i, double* lo, double* hi);
+
 // A Newton point e − v(e)/s(e) of an end e counts when the step fits the
 // interval (|(b − a)·s| ≥ |v|, |s| > 1e-9) and it lies strictly inside; a
 // second one only more than tau from the first. division gets a, the inner

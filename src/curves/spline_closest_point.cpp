@@ -62,17 +62,9 @@ DistanceIntervalNode* BuildDistanceIntervals(int count, const double* points, co
                                              ClosestCandidate* best) {
     DistanceIntervalNode* head = nullptr;
     DistanceIntervalNode* firstMade = nullptr;
-    const double a = points[0];
-    const double b = points[depth == 0 ? 1 : count];
     for (int i = 0; i < count; ++i) {
         double lo, hi;
-        if (depth == 0) {
-            lo = a + (static_cast<double>(i) / count) * (b - a);
-            hi = b - (static_cast<double>(count - 1 - i) / count) * (b - a);
-        } else {
-            lo = points[i];
-            hi = points[i + 1];
-        }
+        IntervalPiece(count, points, depth, i, &lo, &hi);
         Distance at[2];
         bool skip = false;
         const double ends[2] = {lo, hi};

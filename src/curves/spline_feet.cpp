@@ -74,17 +74,9 @@ void FreeList(FootIntervalNode* node) {
 FootIntervalNode* BuildFootIntervals(int count, const double* points, const SplineRecord* copy, int depth) {
     FootIntervalNode* head = nullptr;
     FootIntervalNode* firstMade = nullptr;
-    const double a = points[0];
-    const double b = points[depth == 0 ? 1 : count];
     for (int i = 0; i < count; ++i) {
         double lo, hi;
-        if (depth == 0) {
-            lo = a + (static_cast<double>(i) / count) * (b - a);
-            hi = b - (static_cast<double>(count - 1 - i) / count) * (b - a);
-        } else {
-            lo = points[i];
-            hi = points[i + 1];
-        }
+        IntervalPiece(count, points, depth, i, &lo, &hi);
         FootValue at[2];
         if (!EvaluateFootFunction(copy, lo, &at[0]) || !EvaluateFootFunction(copy, hi, &at[1])) continue;
         auto* node = static_cast<FootIntervalNode*>(host::TrackedHostAlloc(sizeof(FootIntervalNode)));
