@@ -13,6 +13,7 @@
 #include "host/lists_drawing.h"
 #include "host/messages.h"
 #include "host_fixture.h"
+#include "simhost/drawing_model.h"
 #include "simhost/search_index.h"
 
 namespace {
@@ -55,6 +56,12 @@ protected:
                 r.lParam == value)
                 return true;
         return false;
+    }
+    static ElementHandle Matrix() {
+        kh::MatrixElementRecord r;
+        std::memset(&r, 0, sizeof r);
+        r.header.type = kh::kMatrixElement;
+        return simhost::DrawingModel::Get().Insert(&r);
     }
     static std::vector<ElementHandle> Held() { return lists_test::ReadList(HeldHostList()); }
     Drawing d;
@@ -289,6 +296,7 @@ TEST_F(HeldListTest, EndPointCondition) {
         {arc, {0, 0}, 1.0, kPi / 2, 0},
         {arc, {0, 0.6}, 1.0, kPi / 2, 1},      // end (0, 1)
         {d.Circle(0, 0, 1), {0, 0}, 5.0, 0.0, 0},
+        {Matrix(), {3, 4}, 0.0, 1.0, 1},       // type 28: its end is the point itself
         {0, {0, 0}, 5.0, 0.0, 0},
     };
     for (const Case& c : cases) {
