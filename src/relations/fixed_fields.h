@@ -3,6 +3,7 @@
 // them by position alone.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 
 namespace kovren::relations {
@@ -35,6 +36,40 @@ int ParseFixedInt(const char* text, int* value, int from, int to);
 // The field's characters without any blank, cut to `size` - 1 and
 // terminated; answers the length kept.
 int ParseFixedTextNoBlanks(const char* text, char* out, size_t size, int from, int to);
+
+// Fields one after the other: each call writes or reads the next field.
+// The writer's `ok` turns 0 at the first field that did not fit.
+struct FieldWriter {
+    char* text;
+    size_t size;
+    int ok = 1;
+    FieldWriter(char* buffer, size_t bytes) : text(buffer), size(bytes) {
+        if (text != nullptr && size > 0) text[0] = '\0';
+        else ok = 0;
+    }
+    void Real(double value, int width) { ok &= AppendFixedDouble(text, size, value, width); }
+    void Integer(int value, int width) { ok &= AppendFixedInt(text, size, value, width); }
+    void Text(const char* string, int width) { ok &= AppendFixedText(text, size, string, width); }
+};
+struct FieldReader {
+    const char* text;
+    int position = 0;
+    explicit FieldReader(const char* record) : text(record) {}
+    double Real(int width) {
+        position += width;
+        return ParseFixedDouble(text, nullptr, position - width, position);
+    }
+    int Integer(int width) {
+        position += width;
+        return ParseFixedInt(text, nullptr, position - width, position);
+    }
+    // A width of -1 takes the rest of the text.
+    void Text(char* out, size_t size, int width) {
+        int from = position;
+        position = width < 0 ? INT_MAX : position + width;
+        ParseFixedTextNoBlanks(text, out, size, from, width < 0 ? -1 : position);
+    }
+};
 
 // A stored datum as the zero-terminated record text: at most 511 bytes of
 // it, and nothing after an inner zero byte. Answers the length kept.

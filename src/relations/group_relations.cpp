@@ -104,55 +104,46 @@ void GetPendingGroupPoint(Point2D* point) {
 }
 
 int FormatGroupRelationText(const GroupRelationRecord& r, int kind, char* text, size_t size) {
-    if (text == nullptr || size == 0) return 0;
-    text[0] = '\0';
-    int ok = AppendFixedInt(text, size, r.unitCode, kUnitWidth);
-    ok &= AppendFixedInt(text, size, r.terminatorKind, kTerminatorWidth);
-    ok &= AppendFixedInt(text, size, r.memberValueFlag, 1);
-    ok &= AppendFixedDouble(text, size, r.scale, kLengthWidth);
+    FieldWriter out(text, size);
+    out.Integer(r.unitCode, kUnitWidth);
+    out.Integer(r.terminatorKind, kTerminatorWidth);
+    out.Integer(r.memberValueFlag, 1);
+    out.Real(r.scale, kLengthWidth);
     if (StoresFormDistances(kind)) {
-        ok &= AppendFixedDouble(text, size, r.formDistance2, kLengthWidth);
-        ok &= AppendFixedDouble(text, size, r.formDistance3, kLengthWidth);
+        out.Real(r.formDistance2, kLengthWidth);
+        out.Real(r.formDistance3, kLengthWidth);
     }
     if (kind == 9) {
-        ok &= AppendFixedDouble(text, size, r.basePoint.x, kPointWidth);
-        ok &= AppendFixedDouble(text, size, r.basePoint.y, kPointWidth);
+        out.Real(r.basePoint.x, kPointWidth);
+        out.Real(r.basePoint.y, kPointWidth);
     }
-    if (kind == 8) ok &= AppendFixedInt(text, size, r.arcFlag, 1);
+    if (kind == 8) out.Integer(r.arcFlag, 1);
     if (kind == 12) {
-        ok &= AppendFixedInt(text, size, r.sortNumber, 1);
-        ok &= AppendFixedInt(text, size, r.detectionCount, 1);
+        out.Integer(r.sortNumber, 1);
+        out.Integer(r.detectionCount, 1);
     }
-    return ok;
+    return out.ok;
 }
 
 void ParseGroupRelationText(const char* text, int kind, GroupRelationRecord* r) {
-    int p = 0;
-    auto real = [&](int width) {
-        p += width;
-        return ParseFixedDouble(text, nullptr, p - width, p);
-    };
-    auto integer = [&](int width) {
-        p += width;
-        return ParseFixedInt(text, nullptr, p - width, p);
-    };
-    r->unitCode = integer(kUnitWidth);
-    r->terminatorKind = integer(kTerminatorWidth);
-    r->memberValueFlag = integer(1);
-    r->scale = real(kLengthWidth);
+    FieldReader in(text);
+    r->unitCode = in.Integer(kUnitWidth);
+    r->terminatorKind = in.Integer(kTerminatorWidth);
+    r->memberValueFlag = in.Integer(1);
+    r->scale = in.Real(kLengthWidth);
     if (StoresFormDistances(kind)) {
-        r->formDistance2 = real(kLengthWidth);
-        r->formDistance3 = real(kLengthWidth);
+        r->formDistance2 = in.Real(kLengthWidth);
+        r->formDistance3 = in.Real(kLengthWidth);
     }
     if (kind == 9) {
-        double x = real(kPointWidth);
-        double y = real(kPointWidth);
+        double x = in.Real(kPointWidth);
+        double y = in.Real(kPointWidth);
         r->basePoint = Point2D{x, y};
     }
-    if (kind == 8) r->arcFlag = integer(1);
+    if (kind == 8) r->arcFlag = in.Integer(1);
     if (kind == 12) {
-        r->sortNumber = integer(1);
-        r->detectionCount = integer(1);
+        r->sortNumber = in.Integer(1);
+        r->detectionCount = in.Integer(1);
     }
 }
 

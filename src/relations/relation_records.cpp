@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "dimension/attribute_file.h"
 #include "dimension/element_codes.h"
@@ -114,82 +115,68 @@ void DeleteOldRelationRecord(ElementHandle element) {
 }
 
 int FormatRelationText(const RelationRecord& r, const RelationIds& ids, int kind, char* text, size_t size) {
-    if (text == nullptr || size == 0) return 0;
-    text[0] = '\0';
     int capable = IsRelationCapableKind(kind);
-    int ok = AppendFixedDouble(text, size, r.value, kValueWidth);
-    if (kind == dimension::kKindChamfer) ok &= AppendFixedDouble(text, size, r.secondValue, kValueWidth);
-    ok &= AppendFixedDouble(text, size, r.formDistance, kFormDistanceWidth);
-    ok &= AppendFixedInt(text, size, r.decimalsCode, kDecimalsWidth);
-    ok &= AppendFixedInt(text, size, r.groupingKind, 1);
-    ok &= AppendFixedInt(text, size, r.zeroSuppression, 1);
-    ok &= AppendFixedInt(text, size, r.layerScaleFlag, 1);
-    ok &= AppendFixedInt(text, size, r.spareFlag, 1);
-    ok &= AppendFixedInt(text, size, r.relatedFlag, 1);
+    FieldWriter out(text, size);
+    out.Real(r.value, kValueWidth);
+    if (kind == dimension::kKindChamfer) out.Real(r.secondValue, kValueWidth);
+    out.Real(r.formDistance, kFormDistanceWidth);
+    out.Integer(r.decimalsCode, kDecimalsWidth);
+    for (int32_t flag : {r.groupingKind, r.zeroSuppression, r.layerScaleFlag, r.spareFlag, r.relatedFlag})
+        out.Integer(flag, 1);
     if (r.relatedFlag != 0 && capable)
-        for (int32_t id : ids.related) ok &= AppendFixedInt(text, size, id, kIdWidth);
-    ok &= AppendFixedInt(text, size, r.toleranceMode, 1);
+        for (int32_t id : ids.related) out.Integer(id, kIdWidth);
+    out.Integer(r.toleranceMode, 1);
     if (r.toleranceMode != 0) {
-        ok &= AppendFixedInt(text, size, r.plusMinusFlag, 1);
+        out.Integer(r.plusMinusFlag, 1);
         if (capable) {
-            ok &= AppendFixedInt(text, size, ids.upperText, kIdWidth);
-            ok &= AppendFixedInt(text, size, ids.lowerText, kIdWidth);
+            out.Integer(ids.upperText, kIdWidth);
+            out.Integer(ids.lowerText, kIdWidth);
         }
     }
     if (r.toleranceMode >= 2) {
         char symbol[kRelationFitSymbolSize + 1] = {};
         std::memcpy(symbol, r.fitSymbol, sizeof r.fitSymbol);
-        ok &= AppendFixedText(text, size, symbol, kFitSymbolWidth);
-        if (capable) ok &= AppendFixedInt(text, size, ids.fitSymbolText, kIdWidth);
+        out.Text(symbol, kFitSymbolWidth);
+        if (capable) out.Integer(ids.fitSymbolText, kIdWidth);
         // A name that fills the whole field has no zero: it cannot be stored.
         size_t length = strnlen(r.fitFileName, sizeof r.fitFileName);
-        if (length < sizeof r.fitFileName) ok &= AppendFixedText(text, size, r.fitFileName, static_cast<int>(length));
+        if (length < sizeof r.fitFileName) out.Text(r.fitFileName, static_cast<int>(length));
     }
-    return ok;
+    return out.ok;
 }
 
 void ParseRelationText(const char* text, int kind, RelationRecord* r, RelationIds* ids) {
     int capable = IsRelationCapableKind(kind);
-    int p = 0;
-    // Each field starts where the one before ended.
-    auto real = [&](int width) {
-        p += width;
-        return ParseFixedDouble(text, nullptr, p - width, p);
-    };
-    auto integer = [&](int width) {
-        p += width;
-        return ParseFixedInt(text, nullptr, p - width, p);
-    };
+    FieldReader in(text);
     *ids = RelationIds{};
-    r->value = real(kValueWidth);
-    r->secondValue = kind == dimension::kKindChamfer ? real(kValueWidth) : 0.0;
-    r->formDistance = real(kFormDistanceWidth);
-    r->decimalsCode = integer(kDecimalsWidth);
-    r->groupingKind = integer(1);
-    r->zeroSuppression = integer(1);
-    r->layerScaleFlag = integer(1);
-    r->spareFlag = integer(1);
-    r->relatedFlag = integer(1);
+    r->value = in.Real(kValueWidth);
+    r->secondValue = kind == dimension::kKindChamfer ? in.Real(kValueWidth) : 0.0;
+    r->formDistance = in.Real(kFormDistanceWidth);
+    r->decimalsCode = in.Integer(kDecimalsWidth);
+    r->groupingKind = in.Integer(1);
+    r->zeroSuppression = in.Integer(1);
+    r->layerScaleFlag = in.Integer(1);
+    r->spareFlag = in.Integer(1);
+    r->relatedFlag = in.Integer(1);
     for (ElementHandle& e : r->related) e = 0;
     if (r->relatedFlag != 0 && capable)
-        for (int32_t& id : ids->related) id = integer(kIdWidth);
-    r->toleranceMode = integer(1);
+        for (int32_t& id : ids->related) id = in.Integer(kIdWidth);
+    r->toleranceMode = in.Integer(1);
     r->plusMinusFlag = 0;
     r->upperText = r->lowerText = r->fitSymbolText = 0;
     std::memset(r->fitSymbol, 0, sizeof r->fitSymbol);
     std::memset(r->fitFileName, 0, sizeof r->fitFileName);
     if (r->toleranceMode != 0) {
-        r->plusMinusFlag = integer(1);
+        r->plusMinusFlag = in.Integer(1);
         if (capable) {
-            ids->upperText = integer(kIdWidth);
-            ids->lowerText = integer(kIdWidth);
+            ids->upperText = in.Integer(kIdWidth);
+            ids->lowerText = in.Integer(kIdWidth);
         }
     }
     if (r->toleranceMode >= 2) {
-        ParseFixedTextNoBlanks(text, r->fitSymbol, sizeof r->fitSymbol, p, p + kFitSymbolWidth);
-        p += kFitSymbolWidth;
-        if (capable) ids->fitSymbolText = integer(kIdWidth);
-        ParseFixedTextNoBlanks(text, r->fitFileName, sizeof r->fitFileName, p, -1);
+        in.Text(r->fitSymbol, sizeof r->fitSymbol, kFitSymbolWidth);
+        if (capable) ids->fitSymbolText = in.Integer(kIdWidth);
+        in.Text(r->fitFileName, sizeof r->fitFileName, -1);
     }
 }
 
