@@ -14,6 +14,7 @@
 #include "relations/fixed_fields.h"
 #include "relations/relation_data.h"
 #include "relations/relation_settings.h"
+#include "relations/text_decimals.h"
 
 namespace kovren::relations {
 
@@ -405,6 +406,8 @@ int ReadDecimalFormatRecord(ElementHandle element, int* decimals, int* valueC, i
     host::FreeElementList(list);
     int v[kDecimalFormatFields];
     for (int i = 0; i < kDecimalFormatFields; ++i) v[i] = ParseFixedInt(text, nullptr, 2 * i, 2 * i + 2);
+    // The text's own decimals win where they can be told.
+    GetTextDecimalCount(element, &v[0]);
     if (decimals != nullptr) *decimals = v[0];
     decimalFormatA = v[1];
     if (valueC != nullptr) *valueC = v[2];

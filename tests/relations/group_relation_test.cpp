@@ -12,7 +12,9 @@
 #include "relations/fixed_fields.h"
 #include "relations/group_relations.h"
 #include "relations/relation_data.h"
+#include "relations/relation_records.h"
 #include "relations/relation_settings.h"
+#include "relations/text_decimals.h"
 #include "relation_fixture.h"
 
 namespace kr = kovren::relations;
@@ -347,7 +349,7 @@ TEST_F(GroupRelationTest, FormToggledFlag) {
 }
 
 TEST_F(GroupRelationTest, DecimalFormatAndExchangeRecords) {
-    Handle text = AddText(114);
+    Handle text = AddText(0);  // not a dimension text: the stored decimals stand
     kr::SetDecimalFormatExtras(7, -8);
     ASSERT_NE(kr::WriteDecimalFormatRecord(text, 3, 10, -1, 99, 1), 0);
     auto stored = Stored(text, 10080);
@@ -375,6 +377,13 @@ TEST_F(GroupRelationTest, DecimalFormatAndExchangeRecords) {
     EXPECT_EQ(Stored(text, 10080).size(), 1u);
     EXPECT_EQ(kr::ReadDecimalFormatRecord(AddLine(0), &d, &c, &dd, &e), 0);
 
+    // A dimension text's own decimals replace the stored ones.
+    Handle value = AddText(114, "1,234.567");
+    ASSERT_NE(kr::WriteDecimalFormatRecord(value, 1, 2, 3, 4, 0), 0);
+    ASSERT_EQ(kr::ReadDecimalFormatRecord(value, &d, &c, &dd, &e), 1);
+    EXPECT_EQ(d, 3);
+    EXPECT_EQ(c, 2);
+
     unsigned char block[kr::kDwgDxfBlockSize];
     for (size_t i = 0; i < sizeof block; ++i) block[i] = static_cast<unsigned char>(i * 7);
     ASSERT_NE(kr::WriteDwgDxfRecord(text, block), 0);
@@ -385,6 +394,30 @@ TEST_F(GroupRelationTest, DecimalFormatAndExchangeRecords) {
     ASSERT_EQ(kr::ReadDwgDxfRecord(text, back), 1);
     EXPECT_EQ(back[75], 'z');
     EXPECT_EQ(kr::ReadDwgDxfRecord(AddLine(0), back), 0);
+}
+
+TEST_F(GroupRelationTest, TextDecimalsFromRecordGroupOrText) {
+    Handle loose = AddText(114, "12.345");
+    Handle grouped = AddText(114, "12.345");
+    Handle group = AddDimensionGroup(1, {grouped});
+    Header(group)->decimalsCode = 2;
+    int count = -1;
+    EXPECT_EQ(kr::GetTextDecimalCount(loose, &count), 1);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(kr::GetTextDecimalCount(grouped, &count), 1);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(kr::WriteValueTextRelationRecord(grouped, 4, 12.345, 0), 1);
+    EXPECT_EQ(kr::GetTextDecimalCount(grouped, &count), 1);
+    EXPECT_EQ(count, 4);
+    kr::SetParseDecimalsFromText(1);
+    EXPECT_EQ(kr::GetTextDecimalCount(grouped, &count), 1);
+    EXPECT_EQ(count, 2);
+    kr::SetParseDecimalsFromText(0);
+    count = -1;
+    EXPECT_EQ(kr::GetTextDecimalCount(AddText(105, "1.5"), &count), 0);  // a tolerance part
+    EXPECT_EQ(kr::GetTextDecimalCount(AddText(0, "1.5"), &count), 0);
+    EXPECT_EQ(kr::GetTextDecimalCount(AddLine(114), &count), 0);
+    EXPECT_EQ(count, -1);
 }
 
 }  // namespace
