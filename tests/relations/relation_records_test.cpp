@@ -280,6 +280,17 @@ TEST_F(RelationRecordsTest, WithoutARecordNothingIsTouched) {
     EXPECT_EQ(kr::WriteRelationRecord(kr::RelationRecord{}), 0);
 }
 
+TEST_F(RelationRecordsTest, RefusedRecordIsAFailure) {
+    Dimension d = MakeDimension(kLinearText, 1);
+    kr::SetRelationTextElement(0);
+    host().FailRequest(2325, 1);  // the host refuses the add
+    EXPECT_EQ(kr::WriteValueTextRelationRecord(d.text, 1, 12.5, 0), 0);
+    EXPECT_EQ(kr::GetRelationTextElement(), 0u);
+    EXPECT_TRUE(Stored(d.text, kr::kRelationDataId).empty());
+    ASSERT_EQ(kr::WriteValueTextRelationRecord(d.text, 1, 12.5, 0), 1);
+    EXPECT_EQ(kr::GetRelationTextElement(), d.text);
+}
+
 TEST_F(RelationRecordsTest, FieldSettersChangeOnlyTheirFields) {
     Dimension d = MakeDimension(kChamferText, 4);
     ASSERT_EQ(kr::WriteValueTextRelationRecord2(d.text, 2, 5.0, 1.25, 0), 1);
