@@ -3,7 +3,6 @@
 // them by position alone.
 #pragma once
 
-#include <climits>
 #include <cstddef>
 
 namespace kovren::relations {
@@ -27,9 +26,10 @@ int AppendFixedInt(char* text, size_t size, int value, int width);
 // is empty).
 int AppendFixedText(char* text, size_t size, const char* string, int width);
 
-// Readers take the characters [from, to) of the zero-terminated text; a
-// negative `to` runs to the end of the text. Characters past the end of the
-// text are not there: a field that lies beyond it reads as empty, so as 0.
+// Readers take the characters [from, to) of the zero-terminated text (of
+// its first 511 at most); a negative `to` runs to the end of the text.
+// Characters past the end are not there: a field that lies beyond it reads
+// as empty, so as 0.
 double ParseFixedDouble(const char* text, double* value, int from, int to);
 // Digits beyond the range of an int give its limit.
 int ParseFixedInt(const char* text, int* value, int from, int to);
@@ -66,7 +66,7 @@ struct FieldReader {
     // A width of -1 takes the rest of the text.
     void Text(char* out, size_t size, int width) {
         int from = position;
-        position = width < 0 ? INT_MAX : position + width;
+        position = width < 0 ? static_cast<int>(kRecordTextSize) : position + width;
         ParseFixedTextNoBlanks(text, out, size, from, width < 0 ? -1 : position);
     }
 };
