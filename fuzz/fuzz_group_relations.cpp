@@ -7,9 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_relation_host.h"
 #include "host/element_records.h"
-#include "host/request.h"
-#include "host/run_frame.h"
 #include "relations/fixed_fields.h"
 #include "relations/group_relations.h"
 #include "relations/relation_counter.h"
@@ -27,14 +26,7 @@ constexpr int kKinds = 16;
 kh::ElementHandle groups[kKinds];
 kh::ElementHandle members[kKinds];
 
-// Freed lists keep their host blocks until the host stops, so a long run
-// starts it again now and then.
-constexpr int kRunsPerHost = 4096;
-
-void StartHost() {
-    simhost::Host::Get().Start(simhost::Setup{});
-    kh::SetHostWindow(simhost::Host::Get().Window());
-    kh::RequestToleranceRecord();
+void FillDrawing() {
     for (int kind = 0; kind < kKinds; ++kind) {
         kh::ElementBuffer b{};
         b.line.header.type = kh::kLine;
@@ -57,28 +49,13 @@ void Put(kh::ElementHandle owner, int32_t id, const char* name, const uint8_t* d
 
 }  // namespace
 
-// The host keeps the blocks of freed lists until it stops, which the leak
-// check would take for a leak after every run; the host's own tests cover
-// its memory.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static std::vector<char*> args(*argv, *argv + *argc);
-    static char noLeakCheck[] = "-detect_leaks=0";
-    args.insert(args.begin() + 1, noLeakCheck);  // a flag given later still wins
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
+    relation_fuzz::TurnOffLeakCheck(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int runs = 0;
-    if (runs % kRunsPerHost == 0) {
-        if (runs > 0) simhost::Host::Get().Stop();
-        StartHost();
-        if (runs == 0) std::atexit([] { simhost::Host::Get().Stop(); });  // after the host exists
-    }
-    ++runs;
-    simhost::Host::Get().ClearLog();  // the host logs every request
+    relation_fuzz::KeepHostRunning(FillDrawing);
     char text[kr::kRecordTextSize];
     kr::CopyStoredText(data, static_cast<int>(size > 100000 ? 100000 : size), text);
     const char* tag = size > 0 && (data[0] & 1) != 0 ? kr::kOldRelationTag : kr::kCurrentRelationTag;

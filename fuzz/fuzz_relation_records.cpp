@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_relation_host.h"
 #include "host/element_records.h"
-#include "host/request.h"
-#include "host/run_frame.h"
 #include "relations/fixed_fields.h"
 #include "relations/relation_data.h"
 #include "relations/relation_records.h"
@@ -51,10 +50,7 @@ kh::ElementHandle Add(uint16_t type, uint16_t code) {
 // with tolerance parts and character-box lines to be found.
 kh::ElementHandle texts[3];
 
-void StartHost() {
-    simhost::Host::Get().Start(simhost::Setup{});
-    kh::SetHostWindow(simhost::Host::Get().Window());
-    kh::RequestToleranceRecord();
+void FillDrawing() {
     const uint16_t codes[3] = {114, 144, 124};
     const uint16_t kinds[3] = {1, 4, 2};
     for (int i = 0; i < 3; ++i) {
@@ -66,34 +62,15 @@ void StartHost() {
     }
 }
 
-// Freed lists keep their host blocks until the host stops, so a long run
-// starts it again now and then.
-constexpr int kRunsPerHost = 4096;
-
 }  // namespace
 
-// The host keeps the blocks of freed lists until it stops, which the leak
-// check would take for a leak after every run; the host's own tests cover
-// its memory.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static std::vector<char*> args(*argv, *argv + *argc);
-    static char noLeakCheck[] = "-detect_leaks=0";
-    args.insert(args.begin() + 1, noLeakCheck);  // a flag given later still wins
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
+    relation_fuzz::TurnOffLeakCheck(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int runs = 0;
-    if (runs % kRunsPerHost == 0) {
-        if (runs > 0) simhost::Host::Get().Stop();
-        StartHost();
-        if (runs == 0) std::atexit([] { simhost::Host::Get().Stop(); });  // after the host exists
-    }
-    ++runs;
-    simhost::Host::Get().ClearLog();  // the host logs every request
+    relation_fuzz::KeepHostRunning(FillDrawing);
     // The bytes as the field text alone, for every kind.
     char text[kr::kRecordTextSize];
     kr::CopyStoredText(data, static_cast<int>(size > 100000 ? 100000 : size), text);
