@@ -123,7 +123,9 @@ DWORD CopyNames(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
     DWORD used = 0;
     for (const std::string& name : names) {
         if (used + name.size() + 1 > size - 1) {
-            DWORD room = size - 2 - used;
+            // After a name that filled the buffer but for its last byte,
+            // that byte is the closing zero.
+            DWORD room = used + 2 <= size ? size - 2 - used : 0;
             std::memcpy(buffer + used, name.data(), room);
             buffer[size - 2] = 0;
             buffer[size - 1] = 0;

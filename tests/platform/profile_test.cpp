@@ -125,6 +125,13 @@ TEST_F(ProfileTest, ListsSectionsAndKeys) {
     n = GetPrivateProfileStringA("ONE", nullptr, "", buffer, 4, "C:\\Data\\L.ini");  // cut: size - 2
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(std::string(buffer, 5), std::string("a\0\0\0#", 5));
+    // A first name that leaves room only for its own zero: the list is cut
+    // after it, and nothing lands past the buffer.
+    Put("C/Data/F.ini", "[Abcdefgh]\r\nk=1\r\n[B]\r\nk=2\r\n");
+    std::memset(buffer, '#', sizeof buffer);
+    n = GetPrivateProfileStringA(nullptr, nullptr, "", buffer, 10, "C:\\Data\\F.ini");
+    EXPECT_EQ(n, 8u);
+    EXPECT_EQ(std::string(buffer, 11), std::string("Abcdefgh\0\0#", 11));
 }
 
 TEST_F(ProfileTest, ReadsIntegers) {
