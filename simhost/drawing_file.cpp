@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -11,8 +12,10 @@
 #include <sstream>
 #include <vector>
 
+#include "host/element_properties.h"
 #include "simhost/drawing_model.h"
 #include "simhost/named_data.h"
+#include "simhost/properties.h"
 #include "simhost/settings_store.h"
 
 namespace simhost {
@@ -560,6 +563,7 @@ struct ParsedElement {
     bool hasBlock[3] = {false, false, false};
     std::vector<uint32_t> members;  // ids
     std::vector<NamedDatum> named;
+    StoredProperties properties;
 };
 
 struct ParsedDrawing {
@@ -606,6 +610,54 @@ Json WriteNamed(const std::vector<NamedDatum>& named) {
     return a;
 }
 
+// Element properties: integer slots by number, and the string and array
+// slots as the bytes the host keeps.
+StoredProperties ReadProperties(const Json& j, const std::string& place) {
+    StoredProperties out;
+    if (j.is_null()) return out;
+    RequireObject(j, place);
+    CheckKeys(j, place, {"integers", "string", "array"});
+    const Json& integers = Member(j, "integers");
+    if (!integers.is_null()) {
+        RequireObject(integers, Key(place, "integers"));
+        for (const auto& [name, value] : integers.items()) {
+            std::string at = Key(Key(place, "integers"), name);
+            char* end = nullptr;
+            long slot = std::strtol(name.c_str(), &end, 10);
+            if (name.empty() || *end != 0 || slot < 1 || slot > 64 || slot == 36 || slot == 37)
+                Fail(at, "is not an integer property slot (1 to 64 but 36 and 37)");
+            int32_t v = ReadInteger<int32_t>(value, at);
+            if (v == kovren::host::kPropertyNotSet) Fail(at, "holds the value of a slot that is not set");
+            out.integers[static_cast<int32_t>(slot)] = v;
+        }
+    }
+    const Json& text = Member(j, "string");
+    if (!text.is_null()) {
+        out.text = ReadHex(text, Key(place, "string"));
+        if (out.text->empty() || out.text->back() != 0) Fail(Key(place, "string"), "must end with its terminator (00)");
+        if (out.text->size() > kMaxTextBytes) Fail(Key(place, "string"), "longer than the host takes");
+    }
+    const Json& array = Member(j, "array");
+    if (!array.is_null()) {
+        out.array = ReadHex(array, Key(place, "array"));
+        if (out.array->empty() || out.array->size() > 2u * kovren::host::kArrayPropertyWords)
+            Fail(Key(place, "array"), "must hold 1 to 256 bytes");
+    }
+    return out;
+}
+
+Json WriteProperties(const StoredProperties& p) {
+    Json o = Json::object();
+    if (!p.integers.empty()) {
+        Json integers = Json::object();
+        for (const auto& [slot, value] : p.integers) integers[std::to_string(slot)] = value;
+        o["integers"] = integers;
+    }
+    if (p.text) o["string"] = Hex(p.text->data(), p.text->size());
+    if (p.array) o["array"] = Hex(p.array->data(), p.array->size());
+    return o;
+}
+
 template <class T, class Read>
 std::vector<T> ReadArray(const Json& j, const std::string& place, Read read) {
     if (!j.is_array()) Fail(place, "must be an array");
@@ -633,7 +685,7 @@ ParsedElement ReadElement(const Json& j, const std::string& place, size_t index)
     if (schema == nullptr) Fail(Key(place, "type"), "unknown element type '" + typeName.get<std::string>() + "'");
     std::vector<Field> fields = FieldsOf(*schema);
     std::vector<std::string> keys = KeysOf(fields);
-    keys.insert(keys.end(), {"id", "type", "named"});
+    keys.insert(keys.end(), {"id", "type", "named", "properties"});
     if (schema->type == kText) keys.push_back("string");
     if (schema->type == kSpline) keys.insert(keys.end(), {"knots", "weights", "controls"});
     if (schema->type == kBoxedData) keys.push_back("blocks");
@@ -684,6 +736,7 @@ ParsedElement ReadElement(const Json& j, const std::string& place, size_t index)
             e.members = ReadArray<uint32_t>(m, Key(place, "members"), ReadInteger<uint32_t>);
     }
     e.named = ReadNamed(Member(j, "named"), Key(place, "named"));
+    e.properties = ReadProperties(Member(j, "properties"), Key(place, "properties"));
     return e;
 }
 
@@ -816,6 +869,8 @@ void Apply(ParsedDrawing& d) {
                 Fail(Key(Index("elements", i), "blocks"), "the host refused the blocks");
             if (!PutNamed(NamedDataStore::OfElement(h), e.named))
                 Fail(Index("elements", i) + ".named", "the host refused the named data");
+            if (!e.properties.Empty() && !PutProperties(h, e.properties))
+                Fail(Index("elements", i) + ".properties", "the host refused the properties");
         }
         for (size_t i = 0; i < d.elements.size(); ++i)
             for (size_t k = 0; k < d.elements[i].members.size(); ++k)
@@ -926,6 +981,8 @@ Json WriteElement(ElementHandle h, uint32_t id, const std::map<ElementHandle, ui
     }
     std::vector<NamedDatum> named = NamedDataStore::Get().Records(NamedDataStore::OfElement(h));
     if (!named.empty()) o["named"] = WriteNamed(named);
+    StoredProperties properties = PropertiesOf(h);
+    if (!properties.Empty()) o["properties"] = WriteProperties(properties);
     return o;
 }
 

@@ -7,6 +7,7 @@
 #include "host/messages.h"
 #include "simhost/drawing_model.h"
 #include "simhost/host.h"
+#include "simhost/properties.h"
 #include "simhost/search_index.h"
 
 namespace simhost {
@@ -136,7 +137,63 @@ LRESULT FindByProperty(uint32_t scope, const void* search) {
     return LRESULT(list);
 }
 
+bool DataFits(int index, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return false;
+    if (index == 0) return bytes.size() <= kMaxTextBytes && std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
+    return bytes.size() <= kMaxArrayBytes;
+}
+
+uint8_t* CopyData(const std::vector<uint8_t>& bytes) {
+    uint32_t length = static_cast<uint32_t>(bytes.size());
+    auto* copy = static_cast<uint8_t*>(Host::Get().Allocate(length + 4, false));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, &length, 4);
+    std::memcpy(copy + 4, bytes.data(), length);
+    return copy;
+}
+
 }  // namespace
+
+StoredProperties PropertiesOf(uint32_t element) {
+    StoredProperties out;
+    auto it = Table().find(element);
+    if (it == Table().end()) return out;
+    out.integers = it->second.slots;
+    for (int index = 0; index < 2; ++index) {
+        const uint8_t* data = it->second.data[index];
+        if (data == nullptr) continue;
+        uint32_t length = 0;
+        std::memcpy(&length, data, 4);
+        (index == 0 ? out.text : out.array) = std::vector<uint8_t>(data + 4, data + 4 + length);
+    }
+    return out;
+}
+
+bool PutProperties(uint32_t element, const StoredProperties& properties) {
+    if (!Known(element)) return false;
+    for (const auto& [slot, value] : properties.integers)
+        if (!IntegerSlot(slot) || value == kh::kPropertyNotSet) return false;
+    if ((properties.text && !DataFits(0, *properties.text)) || (properties.array && !DataFits(1, *properties.array)))
+        return false;
+    uint8_t* copies[2] = {nullptr, nullptr};
+    const std::optional<std::vector<uint8_t>>* given[2] = {&properties.text, &properties.array};
+    for (int index = 0; index < 2; ++index) {
+        if (!*given[index]) continue;
+        copies[index] = CopyData(**given[index]);
+        if (copies[index] == nullptr) {
+            if (copies[0] != nullptr) Host::Get().Release(copies[0]);
+            return false;
+        }
+    }
+    Properties& p = Table()[element];
+    for (const auto& [slot, value] : properties.integers) p.slots[slot] = value;
+    for (int index = 0; index < 2; ++index) {
+        if (copies[index] == nullptr) continue;
+        ReleaseData(p, index);
+        p.data[index] = copies[index];
+    }
+    return true;
+}
 
 void RegisterPropertyRequests(Host& host) {
     Table().clear();

@@ -11,6 +11,7 @@
 #include "simhost/drawing_file.h"
 #include "simhost/drawing_model.h"
 #include "simhost/named_data.h"
+#include "simhost/properties.h"
 #include "simhost/settings_store.h"
 
 namespace {
@@ -127,6 +128,13 @@ TEST_F(DrawingFileTest, AnyStoredDrawingSavesToAFileThatRoundTrips) {
     ASSERT_TRUE(model().AddMember(g, model().Order()[1]));
     ASSERT_TRUE(NamedDataStore::Get().Put(NamedDataStore::OfElement(g), 10039, "\x83\x65", "\0\1", 2));
 
+    // Properties keep their values: slot 1 names the element for relation data.
+    simhost::StoredProperties properties;
+    properties.integers = {{1, static_cast<int32_t>(g)}, {64, -5}};
+    properties.text = std::vector<uint8_t>{'i', 'd', 0};
+    properties.array = std::vector<uint8_t>{2, 0, 0, 0, 9, 9};
+    ASSERT_TRUE(simhost::PutProperties(g, properties));
+
     simhost::HostDrawingState::Get().info.name[0] = 0;  // an empty name is saved as such
 
     const std::string saved = simhost::SaveDrawingText();
@@ -145,6 +153,10 @@ TEST_F(DrawingFileTest, AnyStoredDrawingSavesToAFileThatRoundTrips) {
     EXPECT_TRUE(std::isnan(lineBack.end.point.x));
     EXPECT_EQ(+lineBack.start.flags, 5);
     EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(At(2)) + 24, group + 24, 136), 0);
+    simhost::StoredProperties propertiesBack = simhost::PropertiesOf(model().Order()[2]);
+    EXPECT_EQ(propertiesBack.integers, properties.integers);
+    EXPECT_EQ(propertiesBack.text, properties.text);
+    EXPECT_EQ(propertiesBack.array, properties.array);
 }
 
 // A file written by hand (other key order, integers for doubles, defaults
@@ -255,6 +267,14 @@ TEST_F(DrawingFileTest, MalformedFilesNameThePlaceAndLoadNothing) {
          "\"members\": [14, 17]"},
         {"\"body\": \"000102030405060708090a0b0c0d0e0f1011\"", "\"body\": \"00\"", "elements[18].body", "18 bytes"},
         {"\"layer\": 65535", "\"layer\": 65535, \"members\": [1]", "elements[21].members", "unknown key"},
+        {"\"type\": \"line\"", "\"type\": \"line\", \"properties\": {\"integers\": {\"36\": 1}}",
+         "elements[0].properties.integers.36", "slot"},
+        {"\"type\": \"line\"", "\"type\": \"line\", \"properties\": {\"integers\": {\"2\": -2147483648}}",
+         "elements[0].properties.integers.2", "not set"},
+        {"\"type\": \"line\"", "\"type\": \"line\", \"properties\": {\"string\": \"4142\"}",
+         "elements[0].properties.string", "terminator"},
+        {"\"type\": \"line\"", "\"type\": \"line\", \"properties\": {\"slots\": 1}",
+         "elements[0].properties.slots", "unknown key"},
     };
     const std::string example = Example();
     const simhost::HostDrawingState& state = simhost::HostDrawingState::Get();
