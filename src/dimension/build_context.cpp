@@ -167,12 +167,16 @@ int FitTextToLength(double a, double b, double spacing, int mode, const char* te
     double n = geometry::CountTextChars(text);
     double s = 1.0, f = 1.0;
     int result = 1;
+    // A text without characters or a size of 0 has nothing to share out: the
+    // quotient that would divide by 0 stays 1.0.
     if (mode == 1) {
         s = a;
-        f = (b - (n - 1.0) * spacing) / (a * bytes / 2.0);
+        double cells = a * bytes / 2.0;
+        if (cells != 0.0) f = (b - (n - 1.0) * spacing) / cells;
     } else if (mode == 2) {
-        s = (a - (n - 1.0) * spacing) / (vertical != 0 ? bytes / 2.0 : n);
-        f = b / s;
+        double cells = vertical != 0 ? bytes / 2.0 : n;
+        if (cells != 0.0) s = (a - (n - 1.0) * spacing) / cells;
+        if (cells != 0.0 && s != 0.0) f = b / s;
     } else {
         result = 0;
     }

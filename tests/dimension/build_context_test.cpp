@@ -117,6 +117,18 @@ TEST(BuildContext, FitTextToLength) {
     EXPECT_EQ(kd::FitTextToLength(1, 2, 3, 3, "abc", 0, &size, &factor), 0);
     EXPECT_EQ(size, 1.0);
     EXPECT_EQ(factor, 1.0);
+    // Nothing to share the length out over: no division by 0.
+    struct Empty {
+        double a;
+        int mode;
+        const char* text;
+        double size;
+    } empties[] = {{3, 1, "", 3}, {0, 1, "ab", 0}, {3, 2, "", 1}, {4, 2, "ab", 0}};
+    for (const Empty& e : empties) {
+        EXPECT_EQ(kd::FitTextToLength(e.a, 8, 4, e.mode, e.text, 1, &size, &factor), 1) << e.text;
+        EXPECT_EQ(size, e.size) << e.a << " " << e.mode << " " << e.text;
+        EXPECT_EQ(factor, 1.0) << e.a << " " << e.mode << " " << e.text;
+    }
 
     kd::DimensionTextContext context{};
     char text[] = "ab";
