@@ -3,6 +3,7 @@
 // that are not what the library writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "relations/relation_records.h"
 #include "relations/relation_settings.h"
 #include "relation_fixture.h"
+#include "simhost/drawing_file.h"
+#include "simhost/drawing_model.h"
 
 namespace kr = kovren::relations;
 namespace kh = kovren::host;
@@ -152,6 +155,28 @@ TEST_F(RelationRecordsTest, IdsOfElementsThatLeftTheGroupReadAsNone) {
     EXPECT_EQ(back.lowerText, 0u);
     EXPECT_EQ(kr::FindGroupMemberById(d.text, 0), 0u);
     EXPECT_EQ(kr::FindGroupMemberById(d.text, 123456), 0u);
+}
+
+TEST_F(RelationRecordsTest, IdsStillFindTheirElementsAfterTheDrawingIsReloaded) {
+    Dimension d = MakeDimension(kLinearText, 1);
+    kr::RelationRecord r{};
+    r.text = d.text;
+    r.toleranceMode = 1;
+    r.upperText = d.upper;
+    r.lowerText = d.lower;
+    ASSERT_NE(kr::WriteRelationRecord(r), 0);
+    auto& order = simhost::DrawingModel::Get().Order();
+    auto place = [&order](Handle h) { return std::find(order.begin(), order.end(), h) - order.begin(); };
+    const auto textAt = place(d.text), upperAt = place(d.upper), lowerAt = place(d.lower);
+
+    const std::string saved = simhost::SaveDrawingText();
+    Start(simhost::Setup{});
+    simhost::DrawingError error;
+    ASSERT_TRUE(simhost::LoadDrawingText(saved, error)) << error.Text();
+    const auto& loaded = simhost::DrawingModel::Get().Order();
+    kr::RelationRecord back = Read(loaded[static_cast<size_t>(textAt)]);
+    EXPECT_EQ(back.upperText, loaded[static_cast<size_t>(upperAt)]);
+    EXPECT_EQ(back.lowerText, loaded[static_cast<size_t>(lowerAt)]);
 }
 
 TEST_F(RelationRecordsTest, OlderTagIsKeptForTheNextWriteOnly) {
