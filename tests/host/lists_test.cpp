@@ -193,6 +193,16 @@ TEST_F(ListsTest, SearchModeSetOnAnotherItemServesTheSearch) {
     FreeElementList(second);
 }
 
+TEST_F(ListsTest, AWindowWithoutWidthFindsTheLineAlongIt) {
+    ElementHandle along = d.Line(5, 0, 5, 10);
+    d.Line(6, 0, 6, 10);
+    SearchMode(2);
+    ElementList first = 0, second = 0;
+    ASSERT_EQ(SearchElementsInWindow({5, 2}, {5, 8}, &first, &second), 1);
+    EXPECT_EQ(Read(first), (std::vector<ElementHandle>{along}));
+    FreeElementList(first);
+}
+
 TEST_F(ListsTest, TurnedWindowAndListLimitedSearch) {
     // The window of direction 45 degrees from (0, 0) to (0, 2) is the
     // diamond (0, 0), (1, 1), (0, 2), (-1, 1).
