@@ -11,7 +11,9 @@
 #include "dimension/settings_override.h"
 #include "host/element_storage.h"
 #include "host/host_settings.h"
+#include "host/input_items.h"
 #include "host/messages.h"
+#include "simhost/input_requests.h"
 
 namespace kd = kovren::dimension;
 namespace msg = kovren::host::msg;
@@ -384,16 +386,32 @@ TEST_F(BuildContextHostTest, SettingsPageChanges) {
 }
 
 TEST_F(BuildContextHostTest, SaveAndRestoreTheInputItem) {
+    kovren::host::SetInputType(5);
     kovren::host::InputItemBlock* block = kd::SaveInputItemState();
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(std::memcmp(&kd::SavedInputItemBlock(), block, sizeof *block), 0);
+    EXPECT_EQ(kd::SavedInputType(), 5);
     int32_t flags = kd::SavedInputItemBlock().tail.modeFlags;
+    // A search in between changes the type and item 4's flags.
+    kovren::host::SetInputModeFlags(4, 0x0A100001);
+    kovren::host::SetInputType(9);
     host().ClearLog();
     kd::RestoreInputItemState();
-    bool flagsBack = false;
-    for (const auto& r : host().Log())
-        if (r.message == msg::SetInputProperty && r.wParam == 3) flagsBack = r.lParam == flags;
-    EXPECT_TRUE(flagsBack);
+    // In order: item 6's code filter emptied, the saved type, the saved flags
+    // on the item then selected.
+    std::vector<std::string> steps;
+    int selected = -1;
+    for (const auto& r : host().Log()) {
+        if (r.message == msg::SelectInputItem && r.wParam == msg::SelectForProperties) selected = int(r.lParam);
+        if (r.message == msg::SelectInputItem && r.wParam == msg::SelectActive)
+            steps.push_back("type " + std::to_string(r.lParam));
+        if (r.message == msg::SetInputProperty && r.wParam == 4) steps.push_back("filter " + std::to_string(selected));
+        if (r.message == msg::SetInputProperty && r.wParam == 3)
+            steps.push_back(r.lParam == flags ? "saved flags" : "other flags");
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"filter 6", "type 5", "saved flags"}));
+    EXPECT_EQ(simhost::input::ItemNumbered(6).filterCount, 0);
+    EXPECT_EQ(simhost::input::ActiveItem(), 5);
 }
 
 }  // namespace
