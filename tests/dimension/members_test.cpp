@@ -16,7 +16,9 @@
 #include "host/layers.h"
 #include "host/terminator_scaling.h"
 #include "host/messages.h"
+#include "host/named_data.h"
 #include "simhost/drawing_model.h"
+#include "simhost/search_index.h"
 
 namespace kd = kovren::dimension;
 namespace kh = kovren::host;
@@ -490,6 +492,18 @@ TEST_F(MembersTest, GroupsOfCodedElements) {
     EXPECT_EQ(kd::IsInLibraryBuiltGroup(p), 1);
     EXPECT_EQ(kd::OwningGroupWithData10070(c), 0u);
     EXPECT_EQ(kd::OwningGroupWithData1(c), 0u);
+    // With the named data, of any name, the owning group is found; the list
+    // that the find answers is given back.
+    int32_t value = 1;
+    kh::UserAttributeRecord onElement = kh::MakeUserAttributeRecord(10070, "any", &value, sizeof value);
+    kh::UserAttributeRecord onGroup = kh::MakeUserAttributeRecord(1, "other", &value, sizeof value);
+    ASSERT_NE(kh::AddUserAttribute(kh::kOwnerElement, static_cast<int32_t>(c), &onElement), 0);
+    ASSERT_NE(kh::AddUserAttribute(kh::kOwnerGroup, static_cast<int32_t>(group), &onGroup), 0);
+    size_t lists = simhost::LiveHostLists();
+    EXPECT_EQ(kd::OwningGroupWithData10070(c), group);
+    EXPECT_EQ(kd::OwningGroupWithData10070(p), 0u);
+    EXPECT_EQ(kd::OwningGroupWithData1(p), group);
+    EXPECT_EQ(simhost::LiveHostLists(), lists);
     kh::ElementBuffer loose = Line(0, 0, 1, 9);
     EXPECT_EQ(kd::IsInLibraryBuiltGroup(kh::AddElement(&loose.common)), 0);
 }
