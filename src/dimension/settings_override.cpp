@@ -97,7 +97,7 @@ int GetEffectiveDimensionSettings(ElementAttributes* extensionLines, ElementAttr
     if (geometry) {
         *geometry = stored.geometry;
         double scale = ReadableDrawingScale();
-        if (scale > 0.0) host::ScaleDimGeometryLengths(geometry, 1.0 / scale);
+        if (scale > 0.0) host::DivideDimGeometryLengths(geometry, scale);
     }
     return 1;
 }

@@ -138,6 +138,10 @@ void ScaleDimGeometryLengths(DimGeometrySettings* geometry, double factor) {
     ConvertGeometryLengths(geometry, [factor](double v) { return v * factor; });
 }
 
+void DivideDimGeometryLengths(DimGeometrySettings* geometry, double divisor) {
+    ConvertGeometryLengths(geometry, [divisor](double v) { return v / divisor; });
+}
+
 int GetDimensionSettings(ElementAttributes* extensionLines, ElementAttributes* dimensionLine,
                          TextAttributeRecord* text, DimFormatSettings* format, DimGeometrySettings* geometry) {
     double scale = 0.0;
@@ -150,8 +154,7 @@ int GetDimensionSettings(ElementAttributes* extensionLines, ElementAttributes* d
     std::memcpy(extensionLines, &draw.extensionLines, sizeof draw.extensionLines);
     std::memcpy(dimensionLine, &draw.dimensionLine, sizeof draw.dimensionLine);
     std::memcpy(text, &draw.text, sizeof draw.text);
-    // Divided, so that writing the copy back gives the host's lengths again.
-    ConvertGeometryLengths(geometry, [scale](double v) { return v / scale; });
+    DivideDimGeometryLengths(geometry, scale);
     return 1;
 }
 

@@ -49,6 +49,9 @@ int SetDimensionSettings(const ElementAttributes* extensionLines, const ElementA
                          const DimGeometrySettings* geometry);
 // The geometry lengths that the drawing scale converts, multiplied by factor.
 void ScaleDimGeometryLengths(DimGeometrySettings* geometry, double factor);
+// Divided, not multiplied by the reciprocal, so that scaling the result back
+// gives the lengths again exactly.
+void DivideDimGeometryLengths(DimGeometrySettings* geometry, double divisor);
 
 // Text style list.
 int GetTextStyleCount();

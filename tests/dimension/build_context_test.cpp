@@ -278,6 +278,25 @@ TEST_F(BuildContextHostTest, ContextLengthsInTheDrawing) {
     EXPECT_EQ(messages().back(), msg::ConvertLength);
 }
 
+TEST_F(BuildContextHostTest, StoredSettingsReadBackExactly) {
+    Start([] {
+        simhost::Setup setup;
+        setup.drawingScale = 7.0;
+        return setup;
+    }());
+    kovren::host::ElementAttributes a{}, b{};
+    kovren::host::TextAttributeRecord text{};
+    kovren::host::DimFormatSettings format{};
+    kovren::host::DimGeometrySettings geometry{};
+    for (double length : {2.5, 0.1, 3.3}) {
+        geometry.textToLine = length;
+        kd::StoreDimensionSettingsOverride(&a, &b, &text, &format, &geometry);
+        kovren::host::DimGeometrySettings back{};
+        ASSERT_EQ(kd::GetEffectiveDimensionSettings(&a, &b, &text, &format, &back), 1);
+        EXPECT_EQ(back.textToLine, length);  // divided, not multiplied by 1/7
+    }
+}
+
 TEST_F(BuildContextHostTest, OverrideModesAndTextSizeMode) {
     drawing().textSizeMode = 1;
     kd::BeginStoredSettingsOverride(0);
