@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/messages.h"
 #include "relations/group_relations.h"
 #include "relations/relation_data.h"
 #include "relations/relation_records.h"
@@ -225,6 +226,18 @@ TEST_F(TextSplitTest, RecordNumberIsFoundInTheText) {
         EXPECT_EQ(p.S(), c.suffix) << c.text;
         EXPECT_EQ(p.kind, c.kind) << c.text;
     }
+}
+
+TEST_F(TextSplitTest, UnreadableRecordLeavesTheTextToTheParse) {
+    Handle text = GroupedText(kLinearText, "12.05");
+    ASSERT_EQ(kr::WriteValueTextRelationRecord(text, 0, 12.0, 0), 1);
+    Pieces p;
+    ASSERT_EQ(Split(text, &p), 1);
+    EXPECT_EQ(p.N(), "12");
+    host().FailRequest(kh::msg::FindUserAttribute, 1);  // the host finds no record this time
+    ASSERT_EQ(Split(text, &p), 1);
+    EXPECT_EQ(p.N(), "12.05");
+    EXPECT_EQ(p.S(), "");
 }
 
 TEST_F(TextSplitTest, RecordValueTakesScalesUnitsAndBases) {
