@@ -176,9 +176,10 @@ TEST_F(TextSplitTest, SplitAroundNumberTakesTheFirstWholeMatch) {
     }
     // Inputs of any length fit the buffers.
     std::string longNumber(254, '1');
+    std::string longText = "R" + longNumber + std::string(100, 'm');
     Pieces p;
-    EXPECT_EQ(kr::SplitAroundNumber(longNumber.c_str(), ("R" + longNumber + std::string(100, 'm')).c_str(), p.prefix.data(),
-                                    p.number.data(), p.suffix.data()),
+    EXPECT_EQ(kr::SplitAroundNumber(longNumber.c_str(), longText.c_str(), p.prefix.data(), p.number.data(),
+                                    p.suffix.data()),
               1);
     EXPECT_EQ(p.P(), "R");
     EXPECT_EQ(p.N().size(), 254u);
