@@ -141,7 +141,10 @@ FootIntervalNode* RefineFootIntervals(FootIntervalNode* results, FootIntervalNod
         const double eb = gb.g + gb.slope * (a - b) / 2;
         const double lowest = std::fmin(std::fmin(ga.g, gb.g), std::fmin(ea, eb));
         const double highest = std::fmax(std::fmax(ga.g, gb.g), std::fmax(ea, eb));
-        if (lowest > 0 || highest < 0) {  // no sign change possible
+        // No sign change possible; values that are not numbers (weights
+        // summing to 0) cannot change sign either, and would be divided
+        // down to the deepest level everywhere.
+        if (!(lowest <= 0 && highest >= 0)) {
             host::TrackedHostFree(node);
             continue;
         }

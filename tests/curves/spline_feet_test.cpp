@@ -201,4 +201,11 @@ TEST(CurvesIntervalDivision, NewtonPointsOrHalves) {
     }
 }
 
+TEST_F(CurvesSplineFeet, WeightsWithoutSumFindNothingAndEnd) {
+    Make(2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, 0}}, {0, 0, 0});
+    const Feet f = Find({1, 3});
+    EXPECT_EQ(f.result, 1);
+    EXPECT_EQ(f.count, 0);
+}
+
 }  // namespace
