@@ -240,7 +240,9 @@ int ClosestPointOnSpline(Point2D q, const SplineRecord* s, Point2D* out, double*
     ClosestCandidate best{false, 0.0, 0.0};
     auto consider = [&](double at) -> int {  // 1 on an exact hit, written to the outputs
         Distance d;
-        if (!EvaluateSquaredDistance(&copy, at, &d)) return 0;
+        // A value that is not a number (weights summing to 0 there) would
+        // stay the best against every later one.
+        if (!EvaluateSquaredDistance(&copy, at, &d) || std::isnan(d.f)) return 0;
         if (!best.found || d.f < best.f) best = {true, d.f, at};
         if (d.f == 0.0) {
             PointRecord hit;
