@@ -113,7 +113,20 @@ uint16_t SolveQuartic(double* c, double* roots) {
         e = 8 * ys[i] + a3 * a3 - 4 * a2;
         if (e > 0) chosen = i;
     }
-    if (chosen < 0) return 0;
+    if (chosen < 0 || SafeSqrt(e) == 0.0) {
+        // e counts as 0 (x⁴ + 2x³ − x − 1 has it exactly): the quartic is then
+        // (x² + a3·x/2 + y)² − (y² − a0), whose factors need no division by
+        // √e; without them real roots would be lost or divided by zero.
+        for (uint16_t i = 0; i < k; ++i) {
+            if (!NearlyEqual(8 * ys[i] + a3 * a3 - 4 * a2, 0.0)) continue;
+            const double m = SafeSqrt(ys[i] * ys[i] - a0);
+            const double first[3] = {ys[i] + m, a3 / 2, 1.0};
+            const double second[3] = {ys[i] - m, a3 / 2, 1.0};
+            n = SolveQuadratic(first, roots);
+            return static_cast<uint16_t>(n + SolveQuadratic(second, roots + n));
+        }
+        return 0;
+    }
     const double y = ys[chosen];
     const double s = SafeSqrt(e);
     const double m = (a3 * y - a1) / s;

@@ -139,6 +139,7 @@ TEST_F(CurvesFeet, EllipseFeet) {
         {{0.5, 0.2}, 4, {}},             // inside the evolute
         {{3, 2}, 2, {}},
         {{-0.8, -0.3}, 4, {}},
+        {{0.5, 4}, 2, {}},  // its quartic's resolvent gives e = 0
     };
     ElementBuffer plain = Ellipse(0, 0, 2, 0, 0.5);
     for (const Case& c : cases) {

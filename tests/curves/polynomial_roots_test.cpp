@@ -83,6 +83,8 @@ TEST_F(CurvesRoots, Quartics) {
         {{24, -50, 35, -10, 1}, {1, 2, 3, 4}},
         {{-2, 1, -1, 1, 1}, {-2, 1}},         // (x² + 1)(x − 1)(x + 2)
         {{-6, 5, 5, -5, 1}, {-1, 1, 2, 3}},  // (x² − 1)(x − 2)(x − 3)
+        // The resolvent's one real root gives e = 0: (x² + x − 1/2)² = 5/4.
+        {{-1, -1, 0, 2, 1}, {(-1 - std::sqrt(3 + 2 * std::sqrt(5.0))) / 2, (-1 + std::sqrt(3 + 2 * std::sqrt(5.0))) / 2}},
     };
     for (const Ferrari& f : ferrari) {
         std::vector<double> c = f.c;
