@@ -149,8 +149,13 @@ void ParseGroupRelationText(const char* text, int kind, GroupRelationRecord* r) 
 }
 
 int WriteGroupRelationFromSettings(ElementHandle group) {
+    if (group == 0) return 0;
     host::ElementBuffer buffer{};
-    if (!ReadDimensionGroup(group, &buffer)) return 0;
+    if (!ReadDimensionGroup(group, &buffer)) {
+        // The pending scale was meant for this group; it must not reach the next one.
+        pendingScale = 1.0;
+        return 0;
+    }
     GroupRelationRecord r{};
     r.group = group;
     r.formDistance2 = GetFormDistance(2);

@@ -152,8 +152,13 @@ TEST_F(GroupRelationTest, FromSettingsTakesThePendingScaleOnce) {
     EXPECT_DOUBLE_EQ(r.scale, 1.0);
     // Only dimension groups take the record.
     Handle plain = simhost::DrawingModel::Get().NewGroup(kh::kGroup, {AddLine(0)});
+    kr::SetPendingGroupScale(4.0);
     EXPECT_EQ(kr::WriteGroupRelationFromSettings(plain), 0);
     EXPECT_EQ(kr::WriteGroupRelationFromSettings(0), 0);
+    // The refused write used the pending scale up.
+    ASSERT_NE(kr::WriteGroupRelationFromSettings(group), 0);
+    ASSERT_EQ(kr::ReadGroupRelationRecord(&r), 1);
+    EXPECT_DOUBLE_EQ(r.scale, 1.0);
 }
 
 TEST_F(GroupRelationTest, MultiDimensionGroupsTakeTheAttributeFile) {
