@@ -381,6 +381,9 @@ int WriteDecimalFormatRecord(ElementHandle element, int decimals, int valueC, in
             host::FreeElementList(list);
             if (DeleteStoredRecord(host::kOwnerElement, AsOwner(element), kDecimalFormatId, name) == 0) break;
         }
+    } else {
+        // The reader takes the last record of the id: the new one goes to the end.
+        DeleteStoredRecord(host::kOwnerElement, AsOwner(element), kDecimalFormatId, kDecimalFormatName);
     }
     const int values[kDecimalFormatFields] = {decimals, decimalFormatA, valueC, decimalFormatB, valueD, valueE};
     char text[kDecimalFormatFields * 12 + 1] = {};

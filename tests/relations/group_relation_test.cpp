@@ -380,6 +380,13 @@ TEST_F(GroupRelationTest, DecimalFormatAndExchangeRecords) {
     EXPECT_EQ(c, 0);
     ASSERT_NE(kr::WriteDecimalFormatRecord(text, 1, 2, 3, 4, 1), 0);
     EXPECT_EQ(Stored(text, 10080).size(), 1u);
+    // Without replacing, a rewrite still reads back behind another record.
+    Put(text, 10080, "other", " 5 6");
+    ASSERT_NE(kr::WriteDecimalFormatRecord(text, 8, 9, 3, 4, 0), 0);
+    EXPECT_EQ(Stored(text, 10080).size(), 2u);
+    ASSERT_EQ(kr::ReadDecimalFormatRecord(text, &d, &c, &dd, &e), 1);
+    EXPECT_EQ(d, 8);
+    EXPECT_EQ(c, 9);
     EXPECT_EQ(kr::ReadDecimalFormatRecord(AddLine(0), &d, &c, &dd, &e), 0);
 
     // A dimension text's own decimals replace the stored ones.
