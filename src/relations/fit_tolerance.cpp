@@ -197,6 +197,24 @@ HANDLE OpenTable(const char* path) {
     return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, with
+// any extension too: such a name would not open a file of the data directory.
+bool IsDeviceName(const char* name) {
+    size_t n = std::strcspn(name, ".");
+    while (n > 0 && name[n - 1] == ' ') --n;
+    char base[5] = "";
+    if (n < 3 || n > 4) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = name[i];
+        base[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    base[n] = '\0';
+    if (n == 3) return std::strcmp(base, "CON") == 0 || std::strcmp(base, "PRN") == 0 ||
+                       std::strcmp(base, "AUX") == 0 || std::strcmp(base, "NUL") == 0;
+    return (std::strncmp(base, "COM", 3) == 0 || std::strncmp(base, "LPT", 3) == 0) && base[3] >= '1' &&
+           base[3] <= '9';
+}
+
 }  // namespace
 
 int IsPlainFitFileName(const char* name) {
@@ -216,7 +234,7 @@ int IsPlainFitFileName(const char* name) {
         if (c != '.') dotsOnly = false;
         ++p;
     }
-    return dotsOnly ? 0 : 1;
+    return dotsOnly || IsDeviceName(name) ? 0 : 1;
 }
 
 void GetFitToleranceFileName(char* name, size_t size) {

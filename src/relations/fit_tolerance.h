@@ -79,7 +79,8 @@ static_assert(offsetof(ToleranceTextRecord, lowerText) == 46);
 
 // A name that stays inside the data directory: not empty, at most 15
 // characters, no folder separator or drive colon outside a double-byte
-// character, no control character, and not made of dots alone.
+// character, no control character, not made of dots alone, and no device
+// name (CON, NUL, COM1, ... with or without an extension).
 int IsPlainFitFileName(const char* name);
 
 // The current table file name, read from "CMDDLGLO.INI" the first time (a

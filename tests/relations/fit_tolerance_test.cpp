@@ -269,7 +269,9 @@ TEST_F(FitToleranceTest, StoredFileNamesNeverLeaveTheDataDirectory) {
     WriteDataFile("TolerDim.dat", kTable);
     const std::string tooLong(16, 'a');
     const char* refused[] = {"..\\Out.dat", "../Out.dat", "SYSDATA\\..\\..\\Out.dat", "C:\\Out.dat", "C:Out.dat",
-                             "\\Out.dat", "..", ".", "...", "", "Tab\tName.dat", tooLong.c_str()};
+                             "\\Out.dat", "..", ".", "...", "", "Tab\tName.dat", tooLong.c_str(),
+                             // devices, not files of the folder
+                             "CON", "nul", "Aux.dat", "PRN.x.y", "COM1", "lpt9.DAT", "CON .dat"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         EXPECT_EQ(IsPlainFitFileName(name), 0);
@@ -291,7 +293,8 @@ TEST_F(FitToleranceTest, StoredFileNamesNeverLeaveTheDataDirectory) {
     EXPECT_EQ(SetCurrentFitFileName("Line\nName"), 0);
     // Plain names, double-byte ones among them, whose trail byte may be a
     // backslash.
-    const char* plain[] = {"TolerDim.dat", "a", "a..b", ".hidden", "\x95\x5C.dat", "\x83\x5C\x83\x5C", "123456789012345"};
+    const char* plain[] = {"TolerDim.dat", "a", "a..b", ".hidden", "\x95\x5C.dat", "\x83\x5C\x83\x5C", "123456789012345",
+                           "CONS.dat", "COM0", "COM10", "LPT", "NUL_", "xCON"};
     for (const char* name : plain) EXPECT_EQ(IsPlainFitFileName(name), 1) << name;
     EXPECT_EQ(IsPlainFitFileName("\x95"), 1);  // a lone lead byte is a byte of its own
 }
