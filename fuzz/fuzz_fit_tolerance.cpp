@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_host.h"
 #include "host/request.h"
 #include "host/run_frame.h"
 #include "relations/fit_tolerance.h"
@@ -35,13 +36,7 @@ void CheckText(const char* text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool started = false;
-    if (!started) {
-        simhost::Host::Get().Start(simhost::Setup{});
-        kovren::host::SetHostWindow(simhost::Host::Get().Window());
-        std::atexit([] { simhost::Host::Get().Stop(); });  // removes the host's data folder
-        started = true;
-    }
+    fuzz_host::KeepHostRunning([] {});
     char folder[kr::kFitTablePathSize];
     if (!kr::GetToleranceFilePath(0, folder, sizeof folder)) __builtin_trap();
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_relation_host.h"
+#include "fuzz_host.h"
 #include "host/element_records.h"
 #include "relations/fixed_fields.h"
 #include "relations/group_relations.h"
@@ -50,12 +50,12 @@ void Put(kh::ElementHandle owner, int32_t id, const char* name, const uint8_t* d
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    relation_fuzz::TurnOffLeakCheck(argc, argv);
+    fuzz_host::TurnOffLeakCheck(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    relation_fuzz::KeepHostRunning(FillDrawing);
+    fuzz_host::KeepHostRunning(FillDrawing);
     char text[kr::kRecordTextSize];
     kr::CopyStoredText(data, static_cast<int>(size > 100000 ? 100000 : size), text);
     const char* tag = size > 0 && (data[0] & 1) != 0 ? kr::kOldRelationTag : kr::kCurrentRelationTag;

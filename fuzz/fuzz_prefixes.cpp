@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_host.h"
 #include "dimension/prefixes.h"
 #include "host/request.h"
 #include "host/run_frame.h"
@@ -35,13 +36,7 @@ void CheckTable(const kd::PrefixEntryTable& table, int count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool started = false;
-    if (!started) {
-        simhost::Host::Get().Start(simhost::Setup{});
-        kovren::host::SetHostWindow(simhost::Host::Get().Window());
-        std::atexit([] { simhost::Host::Get().Stop(); });  // removes the host's data folder
-        started = true;
-    }
+    fuzz_host::KeepHostRunning([] {});
     // The bytes as the value itself, in both languages.
     std::string value(reinterpret_cast<const char*>(data), size);
     for (int english : {0, 1}) {

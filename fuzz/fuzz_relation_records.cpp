@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_relation_host.h"
+#include "fuzz_host.h"
 #include "host/element_records.h"
 #include "relations/fixed_fields.h"
 #include "relations/relation_data.h"
@@ -65,12 +65,12 @@ void FillDrawing() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    relation_fuzz::TurnOffLeakCheck(argc, argv);
+    fuzz_host::TurnOffLeakCheck(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    relation_fuzz::KeepHostRunning(FillDrawing);
+    fuzz_host::KeepHostRunning(FillDrawing);
     // The bytes as the field text alone, for every kind.
     char text[kr::kRecordTextSize];
     kr::CopyStoredText(data, static_cast<int>(size > 100000 ? 100000 : size), text);

@@ -1,6 +1,6 @@
-// The simulated host that the relation fuzz targets read stored records
-// through: started with the target's drawing, and started again now and
-// then, because freed lists keep their host blocks until the host stops.
+// The simulated host the fuzz targets run against: started with the
+// target's drawing, and started again now and then, because freed lists
+// keep their host blocks until the host stops.
 #pragma once
 
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "host/run_frame.h"
 #include "simhost/host.h"
 
-namespace relation_fuzz {
+namespace fuzz_host {
 
 constexpr int kRunsPerHost = 4096;
 
@@ -42,4 +42,4 @@ inline void TurnOffLeakCheck(int* argc, char*** argv) {
     *argv = args.data();
 }
 
-}  // namespace relation_fuzz
+}  // namespace fuzz_host
